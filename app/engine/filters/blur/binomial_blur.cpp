@@ -123,7 +123,7 @@ void tapsAlongPortable(const std::uint8_t* upper, const std::uint8_t* lower, flo
 // takes the program's arithmetic, as the portable build's does. count is whole pixels, and the
 // colours come out held to their alpha.
 VD_AVX2_EXACT void meanRowAvx2(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after,
-                         qsizetype count, std::uint8_t* out) {
+                               qsizetype count, std::uint8_t* out) {
     const __m256i one = _mm256_set1_epi8(1), three = _mm256_set1_epi8(3), two = _mm256_set1_epi8(2);
     const __m256i full = _mm256_set1_epi8(char(0xff));
     // Each pixel's alpha in its four bytes: the colours held to it, as the row shader stores them.
@@ -143,7 +143,8 @@ VD_AVX2_EXACT void meanRowAvx2(const std::uint8_t* before, const std::uint8_t* a
                 out[k] = stored(twoTapMean(before[k] * kUnit, at[k] * kUnit, after[k] * kUnit));
             mean = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_min_epu8(mean, _mm256_shuffle_epi8(mean, alphas)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_min_epu8(mean, _mm256_shuffle_epi8(mean, alphas)));
     }
     for (; i < count; ++i) out[i] = stored(twoTapMean(before[i] * kUnit, at[i] * kUnit, after[i] * kUnit));
     capByAlpha(out + (count & ~qsizetype(31)), int((count & 31) / 4));
@@ -365,9 +366,7 @@ void binomialBlurRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
 Task<QImage> binomialBlur(QImage image, int passes, const FilterRunContext& context) {
     if (passes <= 0) co_return copyImage(image);
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandWriter writer = [passes](const BandSlice& slice, std::uint8_t* rows) {
-        binomialBlurRows(slice, passes, rows);
-    };
+    BandWriter writer = [passes](const BandSlice& slice, std::uint8_t* rows) { binomialBlurRows(slice, passes, rows); };
     co_return co_await runPixelateBands(std::move(image), binomialBlurHalo(passes), context, std::move(writer));
 }
 

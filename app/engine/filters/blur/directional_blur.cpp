@@ -2,11 +2,11 @@
 
 #include "engine/filters/blur/translate_pass.h"
 #include "engine/filters/blur/turn_pass.h"
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/paint.h"
 #include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/engine/pixel_job.h"
 #include "engine/filters/model/filter_run_context.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,9 +24,7 @@ struct Rows {
     int width;
     int height;
 
-    std::uint8_t* row(int y) const {
-        return bytes + qsizetype(std::clamp(y, 0, height - 1) - first) * width * 4;
-    }
+    std::uint8_t* row(int y) const { return bytes + qsizetype(std::clamp(y, 0, height - 1) - first) * width * 4; }
     const std::uint8_t* texel(int x, int y) const { return row(y) + qsizetype(std::clamp(x, 0, width - 1)) * 4; }
 };
 
@@ -96,8 +94,8 @@ inline void capByAlpha(std::uint8_t* row, int width) {
 inline void storeLanes(Lanes colour, std::uint8_t* out) {
 #ifdef __SSE2__
     const __m128 unit = _mm_min_ps(_mm_max_ps(__m128(colour), _mm_setzero_ps()), _mm_set1_ps(1.0f));
-    const __m128 level = _mm_min_ps(_mm_add_ps(_mm_mul_ps(unit, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)),
-                                    _mm_set1_ps(255.0f));
+    const __m128 level =
+        _mm_min_ps(_mm_add_ps(_mm_mul_ps(unit, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)), _mm_set1_ps(255.0f));
     const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(level), _mm_setzero_si128());
     const std::uint32_t bytes = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
     const std::uint8_t alpha = std::uint8_t(bytes >> 24);

@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
+
 namespace vd {
 
 namespace {
@@ -112,6 +116,30 @@ VD_INLINE void levelRunBody(const std::uint8_t* upperA, const float* fractionsA,
     }
 }
 
+// The same with one row for both taps, its values already in 0..1.
+VD_INLINE void levelUnitsBody(const float* upperA, const float* fractionsA, const float* upperB,
+                              const float* fractionsB, qsizetype count, std::uint8_t* out) {
+    for (qsizetype k = 0; k < count; ++k) {
+        const float a = upperA[k], b = upperA[k + 4], e = upperB[k], f = upperB[k + 4];
+        const float sum = 0.0f + (a + (b - a) * fractionsA[k]) + (e + (f - e) * fractionsB[k]);
+        out[k] = storedLane(sum * 0.5f);
+    }
+}
+
+// A row's values in 0..1, as a sampler's texel read gives them.
+VD_INLINE void unitsBody(const std::uint8_t* row, qsizetype count, float* out) {
+    for (qsizetype k = 0; k < count; ++k) out[k] = float(row[k]) * kUnit;
+}
+
+void levelUnitsPortable(const float* upperA, const float* fractionsA, const float* upperB, const float* fractionsB,
+                        qsizetype count, std::uint8_t* out) {
+    levelUnitsBody(upperA, fractionsA, upperB, fractionsB, count, out);
+}
+
+void unitsPortable(const std::uint8_t* row, qsizetype count, float* out) {
+    unitsBody(row, count, out);
+}
+
 void runPortable(const std::uint8_t* upperA, const std::uint8_t* lowerA, float belowA, const float* fractionsA,
                  const std::uint8_t* upperB, const std::uint8_t* lowerB, float belowB, const float* fractionsB,
                  qsizetype count, std::uint8_t* out) {
@@ -131,11 +159,70 @@ VD_AVX2_EXACT void runAvx2(const std::uint8_t* upperA, const std::uint8_t* lower
     runBody(upperA, lowerA, belowA, fractionsA, upperB, lowerB, belowB, fractionsB, count, out);
 }
 
+// 32 values in 0..1 at a time on vector lanes: storedLane's clamps as min and max (no value is
+// NaN), its truncation, and saturating packs that leave values in 0..255 as they are.
+VD_AVX2_EXACT void levelUnitsAvx2(const float* upperA, const float* fractionsA, const float* upperB,
+                                  const float* fractionsB, qsizetype count, std::uint8_t* out) {
+    const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f);
+    const __m256 top = _mm256_set1_ps(255.0f);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    qsizetype k = 0;
+    for (; k + 32 <= count; k += 32) {
+        __m256i levels[4];
+        for (int j = 0; j < 4; ++j) {
+            const qsizetype i = k + 8 * j;
+            const __m256 a = _mm256_loadu_ps(upperA + i), b = _mm256_loadu_ps(upperA + i + 4);
+            const __m256 e = _mm256_loadu_ps(upperB + i), f = _mm256_loadu_ps(upperB + i + 4);
+            const __m256 first = _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), _mm256_loadu_ps(fractionsA + i)));
+            const __m256 second = _mm256_add_ps(e, _mm256_mul_ps(_mm256_sub_ps(f, e), _mm256_loadu_ps(fractionsB + i)));
+            const __m256 mean = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(zero, first), second), half);
+            const __m256 held = _mm256_min_ps(_mm256_max_ps(mean, zero), one);
+            levels[j] = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(held, top), half), top));
+        }
+        const __m256i words =
+            _mm256_packus_epi16(_mm256_packus_epi32(levels[0], levels[1]), _mm256_packus_epi32(levels[2], levels[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permutevar8x32_epi32(words, order));
+    }
+    levelUnitsBody(upperA + k, fractionsA + k, upperB + k, fractionsB + k, count - k, out + k);
+}
+
+VD_AVX2_EXACT void unitsAvx2(const std::uint8_t* row, qsizetype count, float* out) {
+    unitsBody(row, count, out);
+}
+
 VD_AVX2_EXACT void levelRunAvx2(const std::uint8_t* upperA, const float* fractionsA, const std::uint8_t* upperB,
                                 const float* fractionsB, qsizetype count, std::uint8_t* out) {
     levelRunBody(upperA, fractionsA, upperB, fractionsB, count, out);
 }
 #endif
+
+// The runs of a pass whose taps both read row: values of count in all.
+void levelUnitsRow(const std::uint8_t* row, const PassColumns& columns, qsizetype count, [[maybe_unused]] bool avx2,
+                   std::uint8_t* out) {
+    // Kept from row to row: one row's values in 0..1.
+    thread_local std::vector<float> units;
+    if (units.size() < std::size_t(count)) units.resize(std::size_t(count));
+#if VD_HAVE_AVX2_PATH
+    if (avx2)
+        unitsAvx2(row, count, units.data());
+    else
+#endif
+        unitsPortable(row, count, units.data());
+    for (const auto& [from, to] : columns.runs) {
+        const float* fa = columns.firstFractions.data() + qsizetype(from) * 4;
+        const float* fb = columns.secondFractions.data() + qsizetype(from) * 4;
+        const float* a = units.data() + columns.first[from].left;
+        const float* b = units.data() + columns.second[from].left;
+        const qsizetype values = qsizetype(to - from) * 4;
+#if VD_HAVE_AVX2_PATH
+        if (avx2) {
+            levelUnitsAvx2(a, fa, b, fb, values, out + qsizetype(from) * 4);
+            continue;
+        }
+#endif
+        levelUnitsPortable(a, fa, b, fb, values, out + qsizetype(from) * 4);
+    }
+}
 
 // Row y of a pass over in into out, held to alpha.
 void passRow(const Rows& in, const Pass& pass, const PassColumns& columns, int y, std::uint8_t* out) {
@@ -145,33 +232,41 @@ void passRow(const Rows& in, const Pass& pass, const PassColumns& columns, int y
     const bool level = rowA.fraction == 0 && rowB.fraction == 0;
 #if VD_HAVE_AVX2_PATH
     const bool avx2 = kernels::useAvx2();
+#else
+    const bool avx2 = false;
 #endif
-    for (const auto& [from, to] : columns.runs) {
-        const qsizetype left = columns.first[from].left, right = columns.second[from].left, count = qsizetype(to - from) * 4;
-        const float* fa = columns.firstFractions.data() + qsizetype(from) * 4;
-        const float* fb = columns.secondFractions.data() + qsizetype(from) * 4;
-        std::uint8_t* into = out + qsizetype(from) * 4;
+    // Both taps on one row (a straight path across): its values are worked once for both.
+    if (level && a0 == b0 && !columns.runs.empty()) {
+        levelUnitsRow(a0, columns, qsizetype(in.width) * 4, avx2, out);
+    } else {
+        for (const auto& [from, to] : columns.runs) {
+            const qsizetype left = columns.first[from].left, right = columns.second[from].left,
+                            count = qsizetype(to - from) * 4;
+            const float* fa = columns.firstFractions.data() + qsizetype(from) * 4;
+            const float* fb = columns.secondFractions.data() + qsizetype(from) * 4;
+            std::uint8_t* into = out + qsizetype(from) * 4;
 #if VD_HAVE_AVX2_PATH
-        if (avx2) {
-            if (level)
-                levelRunAvx2(a0 + left, fa, b0 + right, fb, count, into);
-            else
-                runAvx2(a0 + left, a1 + left, rowA.fraction, fa, b0 + right, b1 + right, rowB.fraction, fb, count,
-                        into);
-            continue;
-        }
+            if (avx2) {
+                if (level)
+                    levelRunAvx2(a0 + left, fa, b0 + right, fb, count, into);
+                else
+                    runAvx2(a0 + left, a1 + left, rowA.fraction, fa, b0 + right, b1 + right, rowB.fraction, fb, count,
+                            into);
+                continue;
+            }
 #endif
-        if (level)
-            levelRunPortable(a0 + left, fa, b0 + right, fb, count, into);
-        else
-            runPortable(a0 + left, a1 + left, rowA.fraction, fa, b0 + right, b1 + right, rowB.fraction, fb, count,
-                        into);
+            if (level)
+                levelRunPortable(a0 + left, fa, b0 + right, fb, count, into);
+            else
+                runPortable(a0 + left, a1 + left, rowA.fraction, fa, b0 + right, b1 + right, rowB.fraction, fb, count,
+                            into);
+        }
     }
     capByAlpha(out, in.width);
     const Lanes zero{0, 0, 0, 0};
     for (const int x : columns.lone) {
-        const Lanes sum = zero + readTap(a0, a1, columns.first[x], rowA.fraction) +
-                          readTap(b0, b1, columns.second[x], rowB.fraction);
+        const Lanes sum =
+            zero + readTap(a0, a1, columns.first[x], rowA.fraction) + readTap(b0, b1, columns.second[x], rowB.fraction);
         storeLanes(sum * 0.5f, out + 4 * x);
     }
 }
@@ -236,8 +331,7 @@ void cascadeRows(const BandSlice& slice, const Cascade& cascade, std::uint8_t* r
     const qsizetype held = qsizetype(spans[0].second - first) * rowBytes;
     thread_local std::vector<std::uint8_t> workRows, otherRows;
     Rows in{keptRows(workRows, held), first, width, height}, out{keptRows(otherRows, held), first, width, height};
-    for (int y = spans[0].first; y < spans[0].second; ++y)
-        paddedRow(slice, cascade.padX, cascade.padY, y, in.row(y));
+    for (int y = spans[0].first; y < spans[0].second; ++y) paddedRow(slice, cascade.padX, cascade.padY, y, in.row(y));
     for (int k = 0; k < count; ++k) {
         for (int y = spans[k + 1].first; y < spans[k + 1].second; ++y)
             passRow(in, cascade.passes[k], cascade.columns[k], y, out.row(y));
@@ -279,10 +373,8 @@ Task<QImage> translateCascade(QImage image, QPointF direction, std::vector<Trans
     }
     const int halo = translateCascadeHalo(direction, passes);
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandWriter writer = [cascade = std::shared_ptr<const Cascade>(std::move(cascade))](const BandSlice& slice,
-                                                                                      std::uint8_t* rows) {
-        cascadeRows(slice, *cascade, rows);
-    };
+    BandWriter writer = [cascade = std::shared_ptr<const Cascade>(std::move(cascade))](
+                            const BandSlice& slice, std::uint8_t* rows) { cascadeRows(slice, *cascade, rows); };
     co_return co_await runPixelateBands(std::move(image), halo, context, std::move(writer));
 }
 
