@@ -347,12 +347,16 @@ void binomialBlurRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
     const Places& places = placesFor(width, height);
     Rows out = other;
     for (int pass = 0; pass < 2 * passes; ++pass) {
-        const int from = first == 0 ? 0 : first + 1, to = last == height ? height : last - 1;
+        // The last pass draws the band's own rows straight into place.
+        const bool finalPass = pass == 2 * passes - 1;
+        const int from = finalPass ? slice.start : first == 0 ? 0 : first + 1;
+        const int to = finalPass ? slice.end : last == height ? height : last - 1;
         for (int y = from; y < to; ++y) {
+            std::uint8_t* into = finalPass ? rows + qsizetype(y - slice.start) * rowBytes : out.row(y);
             if (pass % 2 == 0)
-                rowPass(in, places, y, out.row(y));
+                rowPass(in, places, y, into);
             else
-                columnPass(in, places, y, out.row(y));
+                columnPass(in, places, y, into);
         }
         const Rows next = out.bytes == other.bytes ? work : other;
         in = out;
@@ -360,7 +364,6 @@ void binomialBlurRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
         first = from;
         last = to;
     }
-    std::memcpy(rows, in.row(slice.start), qsizetype(slice.end - slice.start) * rowBytes);
 }
 
 Task<QImage> binomialBlur(QImage image, int passes, const FilterRunContext& context) {
