@@ -150,16 +150,51 @@ VD_AVX2_EXACT void meanRowAvx2(const std::uint8_t* before, const std::uint8_t* a
     capByAlpha(out + (count & ~qsizetype(31)), int((count & 31) / 4));
 }
 
-// Without FMA: the program's multiplies and adds round apart.
+// Without FMA: the program's multiplies and adds round apart; 32 values at a time.
 VD_AVX2_EXACT void tapsDownAvx2(const std::uint8_t* upper0, const std::uint8_t* lower0, float f0,
                                 const std::uint8_t* upper1, const std::uint8_t* lower1, float f1, qsizetype count,
                                 std::uint8_t* out) {
-    tapsDownBody(upper0, lower0, f0, upper1, lower1, f1, count, out);
+    const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
+    const __m256 first = _mm256_set1_ps(f0), second = _mm256_set1_ps(f1);
+    qsizetype k = 0;
+    for (; k + 32 <= count; k += 32) {
+        __m256 means[4];
+        for (int j = 0; j < 4; ++j) {
+            const qsizetype i = k + 8 * j;
+            const __m256 p = unitsAt(upper0 + i), q = unitsAt(lower0 + i);
+            const __m256 r = unitsAt(upper1 + i), s = unitsAt(lower1 + i);
+            const __m256 a = _mm256_add_ps(p, _mm256_mul_ps(_mm256_sub_ps(q, p), first));
+            const __m256 b = _mm256_add_ps(r, _mm256_mul_ps(_mm256_sub_ps(s, r), second));
+            means[j] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(zero, a), b), half);
+        }
+        storeUnits32(means, out + k);
+    }
+    tapsDownBody(upper0 + k, lower0 + k, f0, upper1 + k, lower1 + k, f1, count - k, out + k);
+}
+
+// A read halfway between two texels' values.
+VD_AVX2_EXACT inline __m256 halfway(__m256 left, __m256 right) {
+    return _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), _mm256_set1_ps(0.5f)));
 }
 
 VD_AVX2_EXACT void tapsAlongAvx2(const std::uint8_t* upper, const std::uint8_t* lower, float f, qsizetype count,
                                  std::uint8_t* out) {
-    tapsAlongBody(upper, lower, f, count, out);
+    const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), down = _mm256_set1_ps(f);
+    qsizetype k = 0;
+    for (; k + 32 <= count; k += 32) {
+        __m256 means[4];
+        for (int j = 0; j < 4; ++j) {
+            const qsizetype i = k + 8 * j;
+            const __m256 a = unitsAt(upper + i), b = unitsAt(upper + i + 4), c = unitsAt(upper + i + 8);
+            const __m256 d = unitsAt(lower + i), e = unitsAt(lower + i + 4), g = unitsAt(lower + i + 8);
+            const __m256 top0 = halfway(a, b), bottom0 = halfway(d, e), top1 = halfway(b, c), bottom1 = halfway(e, g);
+            const __m256 first = _mm256_add_ps(top0, _mm256_mul_ps(_mm256_sub_ps(bottom0, top0), down));
+            const __m256 second = _mm256_add_ps(top1, _mm256_mul_ps(_mm256_sub_ps(bottom1, top1), down));
+            means[j] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(zero, first), second), half);
+        }
+        storeUnits32(means, out + k);
+    }
+    tapsAlongBody(upper + k, lower + k, f, count - k, out + k);
 }
 #endif
 

@@ -152,36 +152,51 @@ void levelRunPortable(const std::uint8_t* upperA, const float* fractionsA, const
 }
 
 #if VD_HAVE_AVX2_PATH
-// Without FMA: the program's multiplies and adds round apart.
+// A tap's read of eight values, as readTap takes it.
+VD_AVX2_EXACT inline __m256 tapUnits(const std::uint8_t* upper, const std::uint8_t* lower, __m256 across, __m256 down) {
+    const __m256 a = unitsAt(upper), b = unitsAt(upper + 4), c = unitsAt(lower), d = unitsAt(lower + 4);
+    const __m256 top = _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), across));
+    const __m256 bottom = _mm256_add_ps(c, _mm256_mul_ps(_mm256_sub_ps(d, c), across));
+    return _mm256_add_ps(top, _mm256_mul_ps(_mm256_sub_ps(bottom, top), down));
+}
+
+// Without FMA: the program's multiplies and adds round apart; 32 values at a time.
 VD_AVX2_EXACT void runAvx2(const std::uint8_t* upperA, const std::uint8_t* lowerA, float belowA,
                            const float* fractionsA, const std::uint8_t* upperB, const std::uint8_t* lowerB,
                            float belowB, const float* fractionsB, qsizetype count, std::uint8_t* out) {
-    runBody(upperA, lowerA, belowA, fractionsA, upperB, lowerB, belowB, fractionsB, count, out);
-}
-
-// 32 values in 0..1 at a time on vector lanes: storedLane's clamps as min and max (no value is
-// NaN), its truncation, and saturating packs that leave values in 0..255 as they are.
-VD_AVX2_EXACT void levelUnitsAvx2(const float* upperA, const float* fractionsA, const float* upperB,
-                                  const float* fractionsB, qsizetype count, std::uint8_t* out) {
-    const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f);
-    const __m256 top = _mm256_set1_ps(255.0f);
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
+    const __m256 downA = _mm256_set1_ps(belowA), downB = _mm256_set1_ps(belowB);
     qsizetype k = 0;
     for (; k + 32 <= count; k += 32) {
-        __m256i levels[4];
+        __m256 means[4];
+        for (int j = 0; j < 4; ++j) {
+            const qsizetype i = k + 8 * j;
+            const __m256 first = tapUnits(upperA + i, lowerA + i, _mm256_loadu_ps(fractionsA + i), downA);
+            const __m256 second = tapUnits(upperB + i, lowerB + i, _mm256_loadu_ps(fractionsB + i), downB);
+            means[j] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(zero, first), second), half);
+        }
+        storeUnits32(means, out + k);
+    }
+    runBody(upperA + k, lowerA + k, belowA, fractionsA + k, upperB + k, lowerB + k, belowB, fractionsB + k, count - k,
+            out + k);
+}
+
+// 32 values at a time on vector lanes.
+VD_AVX2_EXACT void levelUnitsAvx2(const float* upperA, const float* fractionsA, const float* upperB,
+                                  const float* fractionsB, qsizetype count, std::uint8_t* out) {
+    const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
+    qsizetype k = 0;
+    for (; k + 32 <= count; k += 32) {
+        __m256 means[4];
         for (int j = 0; j < 4; ++j) {
             const qsizetype i = k + 8 * j;
             const __m256 a = _mm256_loadu_ps(upperA + i), b = _mm256_loadu_ps(upperA + i + 4);
             const __m256 e = _mm256_loadu_ps(upperB + i), f = _mm256_loadu_ps(upperB + i + 4);
             const __m256 first = _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), _mm256_loadu_ps(fractionsA + i)));
             const __m256 second = _mm256_add_ps(e, _mm256_mul_ps(_mm256_sub_ps(f, e), _mm256_loadu_ps(fractionsB + i)));
-            const __m256 mean = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(zero, first), second), half);
-            const __m256 held = _mm256_min_ps(_mm256_max_ps(mean, zero), one);
-            levels[j] = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(held, top), half), top));
+            means[j] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(zero, first), second), half);
         }
-        const __m256i words =
-            _mm256_packus_epi16(_mm256_packus_epi32(levels[0], levels[1]), _mm256_packus_epi32(levels[2], levels[3]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permutevar8x32_epi32(words, order));
+        storeUnits32(means, out + k);
     }
     levelUnitsBody(upperA + k, fractionsA + k, upperB + k, fractionsB + k, count - k, out + k);
 }
