@@ -239,48 +239,80 @@ bool nearExact(double strayPixels) {
     return 255 * strayPixels + 0.001 < kNearLevels;
 }
 
-// Whether any of the pixel's four values has a sum a + 2b + c that falls on a half.
+// Whether any of the pixel's four values has a sum a + 2b + c that falls on a half: the sums'
+// two low bits worked for the four bytes in one word (no byte carries into the next).
 bool holdsHalf(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after) {
-    for (int c = 0; c < 4; ++c)
-        if (((before[c] + 2 * at[c] + after[c]) & 3) == 2) return true;
-    return false;
+    std::uint32_t a, b, c;
+    std::memcpy(&a, before, 4);
+    std::memcpy(&b, at, 4);
+    std::memcpy(&c, after, 4);
+    const std::uint32_t low = (a & 0x03030303u) + ((b & 0x01010101u) << 1) + (c & 0x03030303u);
+    const std::uint32_t apart = (low & 0x03030303u) ^ 0x02020202u;
+    return ((apart - 0x01010101u) & ~apart & 0x80808080u) != 0;
 }
+
+// A column the row pass does not take from its whole-row kernels alone: near, its taps read it
+// and its neighbours either side at their fractions.
+struct OffAlong {
+    int x = 0;
+    bool near = false;
+    float before = 0, after = 0;
+};
+
+// A column the column pass does not take from its whole-row kernels alone: its texel and the
+// next one as its place across reads them (byte offsets, clamped) at their fraction.
+struct OffAcross {
+    int x = 0;
+    bool near = false;
+    qsizetype left = 0, right = 0;
+    float fraction = 0;
+};
 
 struct Places {
     AxisPlaces columns, rows;
-    // Columns the row pass and the column pass do not take from the whole-row kernels on their
-    // own; for each, whether it is near enough exact for the integer answer away from halves.
-    std::vector<int> columnsOffAlong, columnsOffAcross;
-    std::vector<char> alongNear, acrossNear;
+    std::vector<OffAlong> offAlong;
+    std::vector<OffAcross> offAcross;
 };
 
 Places placesOf(int width, int height) {
-    Places places{axisPlaces(width), axisPlaces(height), {}, {}, {}, {}};
+    Places places{axisPlaces(width), axisPlaces(height), {}, {}};
     const AxisPlaces& columns = places.columns;
     for (int x = 0; x < width; ++x) {
+        const Place before = columns.before[x], after = columns.after[x], across = columns.across[x];
         if (!columns.alongExact[x] || x == 0 || x == width - 1) {
-            places.columnsOffAlong.push_back(x);
-            const double stray = (strayOf(columns.before[x], x - 0.5) + strayOf(columns.after[x], x + 0.5)) / 2;
-            places.alongNear.push_back(x != 0 && x != width - 1 && nearExact(stray));
+            const double stray = (strayOf(before, x - 0.5) + strayOf(after, x + 0.5)) / 2;
+            const bool near = x != 0 && x != width - 1 && before.index == x - 1 && after.index == x && nearExact(stray);
+            places.offAlong.push_back({x, near, before.fraction, after.fraction});
         }
-        if (!columns.acrossExact[x]) {
-            places.columnsOffAcross.push_back(x);
-            places.acrossNear.push_back(nearExact(strayOf(columns.across[x], x)));
-        }
+        if (!columns.acrossExact[x])
+            places.offAcross.push_back({x, nearExact(strayOf(across, x)),
+                                        qsizetype(std::clamp(across.index, 0, width - 1)) * 4,
+                                        qsizetype(std::clamp(across.index + 1, 0, width - 1)) * 4, across.fraction});
     }
     return places;
 }
 
-// The program's pixel on a row whose place across is exact, as programPixel draws it: a read
-// with no fraction across is the upper row's read alone.
-void alongPixel(const std::uint8_t* row, Place before, Place after, int width, std::uint8_t* out) {
-    const auto tap = [&](Place place) {
-        const Lanes a = lanesAt(row + qsizetype(std::clamp(place.index, 0, width - 1)) * 4);
-        const Lanes b = lanesAt(row + qsizetype(std::clamp(place.index + 1, 0, width - 1)) * 4);
-        return a + (b - a) * place.fraction;
+// The program's pixel at a near column of a row whose place across is exact, as programPixel
+// draws it: a read with no fraction across is the upper row's read alone, here between the pixel
+// at and its neighbours.
+void nearAlongPixel(const std::uint8_t* at, float before, float after, std::uint8_t* out) {
+    const Lanes a = lanesAt(at - 4), b = lanesAt(at), c = lanesAt(at + 4);
+    const Lanes zero{0, 0, 0, 0};
+    storeLanes((zero + (a + (b - a) * before) + (b + (c - b) * after)) * 0.5f, out);
+}
+
+// The program's pixel at an off column of a row whose places down are exact, as programPixel
+// draws it: each tap between the column's texels on two rows, then down between the rows.
+void offAcrossPixel(const std::uint8_t* up, const std::uint8_t* at, const std::uint8_t* down, const OffAcross& column,
+                    float before, float after, std::uint8_t* out) {
+    const auto tap = [&](const std::uint8_t* upper, const std::uint8_t* lower, float below) {
+        const Lanes a = lanesAt(upper + column.left), b = lanesAt(upper + column.right);
+        const Lanes c = lanesAt(lower + column.left), d = lanesAt(lower + column.right);
+        const Lanes top = a + (b - a) * column.fraction, bottom = c + (d - c) * column.fraction;
+        return top + (bottom - top) * below;
     };
     const Lanes zero{0, 0, 0, 0};
-    storeLanes((zero + tap(before) + tap(after)) * 0.5f, out);
+    storeLanes((zero + tap(up, at, before) + tap(at, down, after)) * 0.5f, out);
 }
 
 // The row pass over row y of in into out: taps along the row. The whole-row kernels take every
@@ -291,10 +323,7 @@ void rowPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
     const bool exact = p.rows.acrossExact[y];
     const std::uint8_t* row = in.row(y);
     const auto general = [&](int x) {
-        if (exact)
-            alongPixel(row, p.columns.before[x], p.columns.after[x], in.width, out + 4 * x);
-        else
-            programPixel(in, p.columns.before[x], across, p.columns.after[x], across, out + 4 * x);
+        programPixel(in, p.columns.before[x], across, p.columns.after[x], across, out + 4 * x);
     };
     if (in.width <= 2) {
         for (int x = 0; x < in.width; ++x) general(x);
@@ -307,19 +336,18 @@ void rowPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
         tapsAlong(in.row(across.index), in.row(across.index + 1), across.fraction, interior, out + 4);
         capByAlpha(out + 4, in.width - 2);
     }
-    for (std::size_t i = 0; i < p.columnsOffAlong.size(); ++i) {
-        const int x = p.columnsOffAlong[i];
-        const std::uint8_t* at = row + 4 * x;
-        if (!exact || !p.alongNear[i] || holdsHalf(at - 4, at, at + 4)) general(x);
+    for (const OffAlong& column : p.offAlong) {
+        const std::uint8_t* at = row + 4 * column.x;
+        if (!exact || !column.near)
+            general(column.x);
+        else if (holdsHalf(at - 4, at, at + 4))
+            nearAlongPixel(at, column.before, column.after, out + 4 * column.x);
     }
 }
 
 // The column pass over row y of in into out: taps down the columns, as the row pass takes them.
 void columnPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
     const Place before = p.rows.before[y], after = p.rows.after[y];
-    const auto general = [&](int x) {
-        programPixel(in, p.columns.across[x], before, p.columns.across[x], after, out + 4 * x);
-    };
     const qsizetype values = qsizetype(in.width) * 4;
     const bool exact = p.rows.alongExact[y];
     const std::uint8_t *up = in.row(y - 1), *at = in.row(y), *down = in.row(y + 1);
@@ -330,9 +358,12 @@ void columnPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
                  in.row(after.index + 1), after.fraction, values, out);
         capByAlpha(out, in.width);
     }
-    for (std::size_t i = 0; i < p.columnsOffAcross.size(); ++i) {
-        const int x = p.columnsOffAcross[i];
-        if (!exact || !p.acrossNear[i] || holdsHalf(up + 4 * x, at + 4 * x, down + 4 * x)) general(x);
+    for (const OffAcross& column : p.offAcross) {
+        const int x = column.x;
+        if (!exact)
+            programPixel(in, p.columns.across[x], before, p.columns.across[x], after, out + 4 * x);
+        else if (!column.near || holdsHalf(up + 4 * x, at + 4 * x, down + 4 * x))
+            offAcrossPixel(up, at, down, column, before.fraction, after.fraction, out + 4 * x);
     }
 }
 
