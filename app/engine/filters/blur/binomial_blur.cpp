@@ -388,7 +388,10 @@ const Places& placesFor(int width, int height) {
 
 }  // namespace
 
-void binomialBlurRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
+namespace {
+
+// The passes over a strip of the slice's rows, start .. end - 1.
+void stripRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
     const int width = slice.width, height = slice.height;
     const qsizetype rowBytes = qsizetype(width) * 4;
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
@@ -429,6 +432,27 @@ void binomialBlurRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
         out = next;
         first = from;
         last = to;
+    }
+}
+
+// Strips of rows whose passes' rows stay in a core's own cache: one pass redraws only the rows of
+// its halo again, a strip's own passes hand over rows that were just drawn.
+constexpr qsizetype kStripBytes = 256 * 1024;
+
+}  // namespace
+
+void binomialBlurRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
+    const qsizetype rowBytes = qsizetype(slice.width) * 4;
+    const int halo = binomialBlurHalo(passes);
+    // A single pass's halo costs little beside a strip; deeper ones would redraw more than the
+    // cache saves, and take the band whole.
+    const int strip = passes == 1 ? std::max(8 * halo, int(kStripBytes / std::max<qsizetype>(rowBytes, 1)) - 2 * halo)
+                                  : slice.end - slice.start;
+    for (int start = slice.start; start < slice.end; start += strip) {
+        BandSlice part = slice;
+        part.start = start;
+        part.end = std::min(slice.end, start + strip);
+        stripRows(part, passes, rows + qsizetype(start - slice.start) * rowBytes);
     }
 }
 
