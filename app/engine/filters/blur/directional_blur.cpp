@@ -76,12 +76,12 @@ Task<QImage> uniformAverage(QImage image, BlurMotion motion, const FilterRunCont
     const int passes = uniformAveragePassCount(std::abs(span) * scale, maxStep);
     if (passes == 0) co_return copyImage(image);
     QImage current = image;
-    for (const auto& [from, to] : doublingTaps(span, passes)) {
+    for (const TranslateTaps& taps : doublingTaps(span, passes)) {
         context.throwIfCancelled();
         if (motion.kind == BlurMotion::Kind::translate)
-            current = co_await translatePass(current, motion.direction, from, to, context);
+            current = co_await translatePass(current, motion.direction, taps.first, taps.second, context);
         else
-            current = co_await turnPass(current, motion, from, to, context);
+            current = co_await turnPass(current, motion, taps.first, taps.second, context);
     }
     const double centre = (a + b) / 2;
     if (centre == 0) co_return current;
