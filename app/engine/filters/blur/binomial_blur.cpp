@@ -124,7 +124,7 @@ void tapsAlongPortable(const std::uint8_t* upper, const std::uint8_t* lower, flo
 // colours come out held to their alpha.
 VD_AVX2_EXACT void meanRowAvx2(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after,
                                qsizetype count, std::uint8_t* out) {
-    const __m256i one = _mm256_set1_epi8(1), three = _mm256_set1_epi8(3), two = _mm256_set1_epi8(2);
+    const __m256i one = _mm256_set1_epi8(1);
     const __m256i full = _mm256_set1_epi8(char(0xff));
     // Each pixel's alpha in its four bytes: the colours held to it, as the row shader stores them.
     const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
@@ -134,11 +134,13 @@ VD_AVX2_EXACT void meanRowAvx2(const std::uint8_t* before, const std::uint8_t* a
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(after + i));
-        const __m256i outer = _mm256_sub_epi8(_mm256_avg_epu8(a, c), _mm256_and_si256(_mm256_xor_si256(a, c), one));
+        const __m256i odd = _mm256_xor_si256(a, c);
+        const __m256i outer = _mm256_sub_epi8(_mm256_avg_epu8(a, c), _mm256_and_si256(odd, one));
         __m256i mean = _mm256_avg_epu8(outer, b);
-        const __m256i low = _mm256_and_si256(_mm256_add_epi8(_mm256_add_epi8(a, c), _mm256_add_epi8(b, b)), three);
-        const __m256i edge = _mm256_or_si256(_mm256_cmpeq_epi8(a, full), _mm256_cmpeq_epi8(c, full));
-        if (!_mm256_testz_si256(_mm256_cmpeq_epi8(low, two), edge)) {
+        // a + 2b + c falls on a half where a + c is even and half of it differs from b in parity.
+        const __m256i half = _mm256_andnot_si256(odd, _mm256_xor_si256(outer, b));
+        const __m256i edge = _mm256_cmpeq_epi8(_mm256_max_epu8(a, c), full);
+        if (!_mm256_testz_si256(_mm256_and_si256(half, edge), one)) {
             for (qsizetype k = i; k < i + 32; ++k)
                 out[k] = stored(twoTapMean(before[k] * kUnit, at[k] * kUnit, after[k] * kUnit));
             mean = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
