@@ -179,7 +179,7 @@ double oilPaintCost(const FilterValues& values, QSize image, double pixelsPerUni
 std::map<std::string, FilterCost, std::less<>> costModels() {
     std::map<std::string, FilterCost, std::less<>> models = {
         {"average", flat(30)},
-        {"blur", flat(12)},
+        {"blur", flat(20)},
         {"blur_more", flat(25)},
         {"box_blur", flat(50)},
         {"gaussian_blur",
