@@ -1,8 +1,10 @@
 // Blur and Blur More: passes of the 3 x 3 binomial kernel, each a mean of two bilinear taps half
 // a pixel either side along the rows and then down the columns, rounded to whole levels, edges
 // repeated. The pictures are the two-tap directional program's to the bit: where its coordinate
-// arithmetic lands exactly on the half pixel (nearly everywhere) the taps are a vector sum over
-// whole rows, elsewhere its bilinear read is repeated for the pixel.
+// arithmetic lands exactly on the half pixel (nearly everywhere) the taps are an integer mean
+// over whole rows, a row whose places stray takes the program's float steps on vector lanes, and
+// a column whose places stray is the integer mean unless it lies on a half, where the program's
+// bilinear read is repeated for the pixel.
 #pragma once
 
 #include "framework/async/task.h"

@@ -2,15 +2,16 @@
 
 #include "engine/filters/blur/translate_pass.h"
 #include "engine/filters/blur/turn_pass.h"
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/paint.h"
 #include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/engine/pixel_job.h"
 #include "engine/filters/model/filter_run_context.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace vd {
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int kMaxPasses = 14;
 constexpr int kEdgeMargin = 2;
+// The most rows a run of passes drawn band by band reaches either side: each band redraws them.
+constexpr int kCascadeHalo = 64;
 
 QImage blankImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
@@ -35,6 +38,16 @@ QImage edgePadded(const QImage& image, int padX, int padY) {
                                  FilterQuality::none);
     canvas.drawRect(QRectF(0, 0, padded.width(), padded.height()), paint);
     return padded;
+}
+
+// Pass i's taps at -l and l, l doubling from pass to pass up to a quarter of the span.
+std::vector<TranslateTaps> doublingTaps(double span, int passes) {
+    std::vector<TranslateTaps> taps;
+    for (int i = 0; i < passes; ++i) {
+        const double l = span / std::ldexp(1.0, passes) * std::ldexp(1.0, i) / 2;
+        taps.emplace_back(-l, l);
+    }
+    return taps;
 }
 
 }  // namespace
@@ -63,13 +76,12 @@ Task<QImage> uniformAverage(QImage image, BlurMotion motion, const FilterRunCont
     const int passes = uniformAveragePassCount(std::abs(span) * scale, maxStep);
     if (passes == 0) co_return copyImage(image);
     QImage current = image;
-    for (int i = 0; i < passes; ++i) {
+    for (const TranslateTaps& taps : doublingTaps(span, passes)) {
         context.throwIfCancelled();
-        const double l = span / std::ldexp(1.0, passes) * std::ldexp(1.0, i) / 2;
         if (motion.kind == BlurMotion::Kind::translate)
-            current = co_await translatePass(current, motion.direction, -l, l, context);
+            current = co_await translatePass(current, motion.direction, taps.first, taps.second, context);
         else
-            current = co_await turnPass(current, motion, -l, l, context);
+            current = co_await turnPass(current, motion, taps.first, taps.second, context);
     }
     const double centre = (a + b) / 2;
     if (centre == 0) co_return current;
@@ -88,6 +100,11 @@ Task<QImage> motionBlur(QImage image, const FilterRunContext& context, double an
     // quadratic in the distance and change nothing.
     const int padX = std::abs(direction.x()) > 1e-9 ? kEdgeMargin : 0;
     const int padY = std::abs(direction.y()) > 1e-9 ? kEdgeMargin : 0;
+    // The passes about the middle of the path: each pass's rows in one run of bands, while their
+    // reach down the columns stays small beside a band.
+    const std::vector<TranslateTaps> taps = doublingTaps(distance, uniformAveragePassCount(distance, 1));
+    if (translateCascadeHalo(direction, taps) <= kCascadeHalo)
+        co_return co_await translateCascade(std::move(image), direction, taps, padX, padY, context);
     const QSize size = image.size();
     std::function<QImage()> padding = [image = std::move(image), padX, padY] {
         return edgePadded(image.convertToFormat(QImage::Format_RGBA8888_Premultiplied), padX, padY);

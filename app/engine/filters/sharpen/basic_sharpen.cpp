@@ -6,10 +6,13 @@
 #include "framework/canvas/kernels/pixel_math.h"
 #include "framework/canvas/programs/program_math.h"
 #include "framework/canvas/programs/unsharp_mask_program.h"
+#include "framework/threads/mutex.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,42 +56,83 @@ std::shared_ptr<const OpaqueTable> opaqueTable(const SharpenSettings& s) {
     return table;
 }
 
+// Pixels by whole words: where a pixel and its blur are opaque, its three answers from the
+// table (bytes in memory order, so the word's lowest is red), else the program's arithmetic.
+void sharpenRow(const std::uint8_t* in, const std::uint8_t* blur, qsizetype pixels, const SharpenSettings& s,
+                const std::uint8_t* lookup, std::uint8_t* out) {
+    static_assert(std::endian::native == std::endian::little);
+    for (qsizetype i = 0; i < pixels; ++i) {
+        std::uint32_t p, q;
+        std::memcpy(&p, in + 4 * i, 4);
+        std::memcpy(&q, blur + 4 * i, 4);
+        if ((p & q) >> 24 != 0xff) {
+            sharpenPixel(in + 4 * i, blur + 4 * i, s, out + 4 * i);
+            continue;
+        }
+        const std::uint32_t red = lookup[(p & 0xff) << 8 | (q & 0xff)];
+        const std::uint32_t green = lookup[(p & 0xff00) | (q >> 8 & 0xff)];
+        const std::uint32_t blue = lookup[(p >> 8 & 0xff00) | (q >> 16 & 0xff)];
+        const std::uint32_t word = red | green << 8 | blue << 16 | 0xff000000u;
+        std::memcpy(out + 4 * i, &word, 4);
+    }
+}
+
+bool operator==(const SharpenSettings& a, const SharpenSettings& b) {
+    return a.amount == b.amount && a.threshold == b.threshold && a.knee == b.knee;
+}
+
+// The tables of the settings run last: each of the three filters works its table once, not
+// once a run (the table costs as much as sharpening a large photo's tenth).
+struct TableCache {
+    static constexpr std::size_t kKept = 4;
+    Mutex mutex;
+    std::vector<std::pair<SharpenSettings, std::shared_ptr<const OpaqueTable>>> tables GUARDED_BY(mutex);
+};
+
+std::shared_ptr<const OpaqueTable> tableFor(const SharpenSettings& s) {
+    static TableCache cache;
+    {
+        MutexLock lock(cache.mutex);
+        for (const auto& [settings, table] : cache.tables)
+            if (settings == s) return table;
+    }
+    std::shared_ptr<const OpaqueTable> table = opaqueTable(s);
+    MutexLock lock(cache.mutex);
+    if (cache.tables.size() == TableCache::kKept) cache.tables.erase(cache.tables.begin());
+    cache.tables.emplace_back(s, table);
+    return table;
+}
+
 void sharpenRows(const BandSlice& slice, const SharpenSettings& s, const OpaqueTable& table, std::uint8_t* rows) {
     const qsizetype rowBytes = qsizetype(slice.width) * 4;
     // Kept from band to band: a band's own buffer would be fresh pages, cleared on first touch.
     thread_local std::vector<std::uint8_t> blurredRows;
     const std::size_t bytes = std::size_t(slice.end - slice.start) * std::size_t(rowBytes);
     if (blurredRows.size() < bytes) blurredRows.resize(bytes);
-    const std::vector<std::uint8_t>& blurred = blurredRows;
     binomialBlurRows(slice, 1, blurredRows.data());
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
-    const std::uint8_t* lookup = table.data();
     for (int y = slice.start; y < slice.end; ++y) {
-        const std::uint8_t* in = pixels + slice.rowStart(y) * 4;
-        const std::uint8_t* blur = blurred.data() + qsizetype(y - slice.start) * rowBytes;
-        std::uint8_t* out = rows + qsizetype(y - slice.start) * rowBytes;
-        for (qsizetype i = 0; i < rowBytes; i += 4) {
-            if (in[i + 3] == 255 && blur[i + 3] == 255) {
-                for (int c = 0; c < 3; ++c) out[i + c] = lookup[in[i + c] * 256 + blur[i + c]];
-                out[i + 3] = 255;
-            } else {
-                sharpenPixel(in + i, blur + i, s, out + i);
-            }
-        }
+        const qsizetype offset = qsizetype(y - slice.start) * rowBytes;
+        sharpenRow(pixels + slice.rowStart(y) * 4, blurredRows.data() + offset, slice.width, s, table.data(),
+                   rows + offset);
     }
+}
+
+// The bands' writer for the settings, with their table.
+BandWriter sharpenWriter(double amount, double kneeLowLevels, double kneeHighLevels) {
+    const SharpenSettings settings{float(amount), float(kneeLowLevels / 255),
+                                   float(std::clamp(kneeHighLevels - kneeLowLevels, 0.0, 255.0) / 255)};
+    std::shared_ptr<const OpaqueTable> table = tableFor(settings);
+    return
+        [settings, table](const BandSlice& slice, std::uint8_t* rows) { sharpenRows(slice, settings, *table, rows); };
 }
 
 }  // namespace
 
 Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double amount, double kneeLowLevels,
                           double kneeHighLevels) {
-    const SharpenSettings settings{float(amount), float(kneeLowLevels / 255),
-                                   float(std::clamp(kneeHighLevels - kneeLowLevels, 0.0, 255.0) / 255)};
-    std::shared_ptr<const OpaqueTable> table = opaqueTable(settings);
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandWriter writer = [settings, table](const BandSlice& slice, std::uint8_t* rows) {
-        sharpenRows(slice, settings, *table, rows);
-    };
+    BandWriter writer = sharpenWriter(amount, kneeLowLevels, kneeHighLevels);
     co_return co_await runPixelateBands(std::move(image), binomialBlurHalo(1), context, std::move(writer));
 }
 

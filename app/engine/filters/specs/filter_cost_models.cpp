@@ -41,10 +41,11 @@ int twoTapPasses(double extent, double maxStep) {
     return int(std::clamp(std::ceil(std::log2(extent / maxStep)), 1.0, 14.0));
 }
 
-// Each pass a band kernel of two bilinear reads a pixel, after the edge padding.
+// Each pass two bilinear reads a value on vector lanes, the passes drawn band by band (a path
+// across the rows dearer than one along them).
 double motionCost(double distance) {
     if (!(distance >= 1)) return kCopy;
-    return 40 + 30 * twoTapPasses(distance, 1);
+    return 30 + 20 * twoTapPasses(distance, 1);
 }
 
 // Smart Blur's grid of (2 half + 1)^2 bilinear taps. Taps a whole number of pixels apart, up to
@@ -199,8 +200,8 @@ double oilPaintCost(const FilterValues& values, QSize image, double pixelsPerUni
 std::map<std::string, FilterCost, std::less<>> costModels() {
     std::map<std::string, FilterCost, std::less<>> models = {
         {"average", flat(30)},
-        {"blur", flat(35)},
-        {"blur_more", flat(60)},
+        {"blur", flat(20)},
+        {"blur_more", flat(25)},
         {"box_blur", flat(50)},
         {"gaussian_blur",
          [](const FilterValues& v, QSize, double p) { return gaussianCost(pixelsOf(v, "radius", p)); }},
@@ -215,9 +216,9 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"blur_gallery", [](const FilterValues& v, QSize image, double p) { return galleryCost(v, image, p); }},
         {"sharpen",
          [](const FilterValues& v, QSize, double p) { return 120 + gaussianCost(pixelsOf(v, "radius", p)); }},
-        {"sharpen_basic", flat(45)},
-        {"sharpen_edges", flat(45)},
-        {"sharpen_more", flat(45)},
+        {"sharpen_basic", flat(20)},
+        {"sharpen_edges", flat(20)},
+        {"sharpen_more", flat(20)},
         {"smart_sharpen", [](const FilterValues& v, QSize, double p) { return smartSharpenCost(v, p); }},
         {"noise", flat(230)},
         {"despeckle", [](const FilterValues&, QSize, double p) { return surfaceCost(2 * p, 12); }},

@@ -4,9 +4,9 @@
 // on a photograph.
 #include "../engine/filter_test_images.h"
 #include "engine/filters/blur/average_blur.h"
+#include "engine/filters/blur/binomial_blur.h"
 #include "engine/filters/blur/blur_filter_runs.h"
 #include "engine/filters/blur/box_blur.h"
-#include "engine/filters/blur/binomial_blur.h"
 #include "engine/filters/blur/directional_blur.h"
 #include "engine/filters/blur/median_filter.h"
 #include "engine/filters/blur/smart_blur.h"
@@ -30,9 +30,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -423,6 +425,45 @@ TEST_F(DirectionalBlurTest, BlurPassesAreTheProgramsToTheBit) {
             for (const QPointF direction : {QPointF(1, 0), QPointF(0, 1)})
                 program = test::settle(directionalPass(program, BlurMotion::translate(direction), false, -0.5, 0.5));
         EXPECT_EQ(test::settle(binomialBlur(source, passes, test::noCancel())), program) << passes;
+    }
+}
+
+// Motion Blur's passes, drawn band by band in one run, answer the program's passes over the
+// picture padded with its repeated edges to the bit: along the rows and across them, on a
+// translucent picture taller than a band, short and long enough to take either way of running.
+TEST_F(DirectionalBlurTest, MotionBlurIsTheProgramsPassesToTheBit) {
+    QImage source(41, 77, QImage::Format_RGBA8888_Premultiplied);
+    std::mt19937 random(31);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const int alpha = (x * 3 + y) % 7 == 0 ? int(random() % 256) : 255;
+            std::uint8_t* p = source.scanLine(y) + 4 * x;
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(std::min(int(random() % 256), alpha));
+            p[3] = std::uint8_t(alpha);
+        }
+    test::settle(requireProgram(DirectionalBlurShader::instance()));
+    struct Case {
+        double angle, distance;
+    };
+    for (const Case c : {Case{0, 24}, Case{30, 6}, Case{-70, 13}, Case{90, 3}, Case{90, 300}}) {
+        const double theta = c.angle * std::numbers::pi / 180;
+        const QPointF direction(std::cos(theta), -std::sin(theta));
+        const int padX = std::abs(direction.x()) > 1e-9 ? 2 : 0, padY = std::abs(direction.y()) > 1e-9 ? 2 : 0;
+        QImage padded(source.width() + 2 * padX, source.height() + 2 * padY, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < padded.height(); ++y)
+            for (int x = 0; x < padded.width(); ++x)
+                std::memcpy(padded.scanLine(y) + 4 * x,
+                            source.constScanLine(std::clamp(y - padY, 0, source.height() - 1)) +
+                                4 * std::clamp(x - padX, 0, source.width() - 1),
+                            4);
+        const int passes = uniformAveragePassCount(c.distance, 1);
+        for (int i = 0; i < passes; ++i) {
+            const double l = c.distance / std::ldexp(1.0, passes) * std::ldexp(1.0, i) / 2;
+            padded = test::settle(directionalPass(padded, BlurMotion::translate(direction), false, -l, l));
+        }
+        EXPECT_EQ(test::settle(motionBlur(source, test::noCancel(), c.angle, c.distance)),
+                  padded.copy(padX, padY, source.width(), source.height()))
+            << c.angle << " " << c.distance;
     }
 }
 

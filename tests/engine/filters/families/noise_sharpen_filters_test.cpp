@@ -2,9 +2,7 @@
 // repeatable grain, the supports at their defaults, Smart Sharpen's inactive tones, identical
 // bytes with one worker and with seven, and a contact sheet of every filter on a photograph.
 #include "../engine/filter_test_images.h"
-#include "family_test_support.h"
-#include "framework/canvas/fragment_program.h"
-#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "engine/filters/blur/binomial_blur.h"
 #include "engine/filters/model/filter_input.h"
 #include "engine/filters/model/filter_run_bindings.h"
 #include "engine/filters/noise/add_noise.h"
@@ -15,6 +13,12 @@
 #include "engine/filters/sharpen/basic_sharpen.h"
 #include "engine/filters/sharpen/sharpen_filter_runs.h"
 #include "engine/filters/sharpen/smart_sharpen.h"
+#include "family_test_support.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/kernels/pixel_math.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "framework/canvas/programs/program_math.h"
+#include "framework/canvas/programs/unsharp_mask_program.h"
 #include "support/keep_for_look.h"
 #include "support/settle_task.h"
 
@@ -24,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 
 namespace vd {
@@ -187,6 +193,47 @@ TEST_F(ProgramTest, SharpeningRaisesContrastAcrossAnEdge) {
     const QImage held =
         test::settle(smartSharpen(edge, {}, SmartSharpenRemove::gaussian, test::noCancel(), {1, 1, 1}, 1, 0, 1.5, 0));
     EXPECT_GT(qRed(test::rgbaAt(held, 9, 5)), qRed(test::rgbaAt(smart, 9, 5)));
+}
+
+// Sharpen, Sharpen More and Sharpen Edges draw the unsharp-mask program's pixels against one
+// pass of Blur, opaque or translucent: the program's straight colours, sharpened, premultiplied
+// and held to alpha as its row shader stores them.
+TEST(BasicSharpen, DrawsTheProgramsPixelsOverBlur) {
+    QImage source(37, 70, QImage::Format_RGBA8888_Premultiplied);
+    std::mt19937 random(41);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const int alpha = (x + 2 * y) % 5 == 0 ? int(random() % 256) : 255;
+            std::uint8_t* p = source.scanLine(y) + 4 * x;
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(std::min(int(random() % 256), alpha));
+            p[3] = std::uint8_t(alpha);
+        }
+    const QImage blurred = test::settle(binomialBlur(source, 1, test::noCancel()));
+    struct Case {
+        double amount, kneeLow, kneeHigh;
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{3, 0, 0}, Case{1.5, 8, 24}}) {
+        const float threshold = float(c.kneeLow / 255), knee = float((c.kneeHigh - c.kneeLow) / 255);
+        QImage expected = source;
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                const auto unit = [x](const QImage& image, int y) {
+                    const std::uint8_t* p = image.constScanLine(y) + 4 * x;
+                    constexpr float k = 1.0f / 255.0f;
+                    return program_math::straight({p[0] * k, p[1] * k, p[2] * k, p[3] * k});
+                };
+                const program_math::Rgba in = unit(source, y), soft = unit(blurred, y);
+                float sharp[3], rgba[4];
+                for (int k = 0; k < 3; ++k)
+                    sharp[k] = unsharp::sharpen(in[k], soft[k], float(c.amount), threshold, knee);
+                program_math::storePremultiplied(rgba, sharp[0], sharp[1], sharp[2], in[3]);
+                std::uint8_t* out = expected.scanLine(y) + 4 * x;
+                out[3] = kernels::toByte(std::clamp(rgba[3], 0.0f, 1.0f));
+                for (int k = 0; k < 3; ++k) out[k] = std::min(kernels::toByte(std::clamp(rgba[k], 0.0f, 1.0f)), out[3]);
+            }
+        EXPECT_EQ(test::settle(basicSharpen(source, test::noCancel(), c.amount, c.kneeLow, c.kneeHigh)), expected)
+            << c.amount << " " << c.kneeLow;
+    }
 }
 
 // Every noise and sharpen filter through its run binding on a photograph, kept as a contact
