@@ -4,7 +4,8 @@
 // runs, ratio X (goal <= 2). The counterparts do the same work, not always the same picture:
 // a 3 x 3 filter2D for the sharpen family, the binomial kernels for Blur and Blur More, a line
 // kernel for Motion Blur, an ellipse's dilate and erode for the round Maximum and Minimum, remap
-// for the distortions and warpPolar for Polar Coordinates.
+// for the distortions and warpPolar for Polar Coordinates. It runs on the program's allocator,
+// as the program does.
 #include "support/goal_lines.h"
 #include "support/photo_like.h"
 #include "support/wait_task.h"
