@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
+
 namespace vd {
 
 struct BandSlice;
@@ -19,5 +21,12 @@ Task<QImage> boxBlur(QImage image, int radius, const FilterRunContext& context, 
 QByteArray boxBlurRows(const BandSlice& slice, int radius);
 // Packed premultiplied RGBA in, new bytes out.
 QByteArray boxBlurRgba(const QByteArray& bytes, int width, int height, int radius);
+
+// Radii up to this round their window means on vector lanes, by one multiply with the area's
+// reciprocal; larger ones divide.
+constexpr int kBoxBlurReciprocalRadius = 63;
+// A window sum's mean, 0 .. (2 radius + 1)^2 * 255 in, as those lanes round it; here so that
+// its exactness can be checked over every sum.
+std::uint8_t boxBlurReciprocalMean(std::int32_t sum, int radius);
 
 }  // namespace vd

@@ -170,11 +170,12 @@ QByteArray bruteWindow(const QByteArray& bytes, int width, int height, int radiu
     return out;
 }
 
-// Pictures wider than one median stripe, with radii that take the 32-bit window counts and the
-// double-precision division.
+// Pictures wider than one median stripe, with radii that take the reciprocal's lanes (up to the
+// largest, on a picture narrower than its window and than a step of four pixels), the
+// single-precision division and the double-precision one.
 TEST(BandedBlurs, BoxBlurAndMedianEqualTheWholeWindowsByteForByte) {
-    for (const auto& [width, height, radius] :
-         {std::tuple{300, 9, 3}, std::tuple{260, 5, 12}, std::tuple{150, 4, 130}}) {
+    for (const auto& [width, height, radius] : {std::tuple{300, 9, 3}, std::tuple{260, 5, 12}, std::tuple{45, 7, 63},
+                                                std::tuple{142, 3, 70}, std::tuple{150, 4, 130}}) {
         const QImage source = noisyOpaque(width, height, unsigned(radius));
         const QByteArray bytes(reinterpret_cast<const char*>(source.constBits()), source.sizeInBytes());
         EXPECT_EQ(boxBlurRgba(bytes, width, height, radius), bruteWindow(bytes, width, height, radius, false))
@@ -183,6 +184,17 @@ TEST(BandedBlurs, BoxBlurAndMedianEqualTheWholeWindowsByteForByte) {
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(median.constBits()), median.sizeInBytes()),
                   bruteWindow(bytes, width, height, radius, true))
             << radius;
+    }
+}
+
+// Every sum every lane-rounded window can hold, against the exact rounding of its mean.
+TEST(BandedBlurs, BoxBlurReciprocalRoundsEverySumExactly) {
+    for (int radius = 1; radius <= kBoxBlurReciprocalRadius; ++radius) {
+        const std::int32_t area = (2 * radius + 1) * (2 * radius + 1);
+        std::int32_t wrong = -1;
+        for (std::int32_t sum = 0; sum <= 255 * area && wrong < 0; ++sum)
+            if (boxBlurReciprocalMean(sum, radius) != (2 * sum + area) / (2 * area)) wrong = sum;
+        EXPECT_EQ(wrong, -1) << radius;
     }
 }
 
