@@ -17,11 +17,11 @@ namespace {
 
 constexpr int kCoarserCallCapMs = 180000;
 constexpr const char* kSaid =
-    "Blur Gallery ran at 1/2 of the resolution of its 2034 x 2034 picture: its values cost more than a filter run may "
+    "Blur Gallery ran at 1/2 of the resolution of its 2464 x 2464 picture: its values cost more than a filter run may "
     "take";
 
-// A 2000-pixel smart object with the Blur Gallery's bokeh at its top in high quality: its margins
-// grow the picture to 2034 pixels, some 19 core-seconds at full size.
+// A 2000-pixel smart object with the Blur Gallery's bokeh at its top in high quality and an iris
+// pin's blur of 230: its margins grow the picture to 2464 pixels, some 19 core-seconds at full size.
 HostileProject galleryPhoto() {
     HostileProject project = HostileProject::plain();
     project.addEntry("assets/photo.png", greyPng(2000, 2000, true));
@@ -31,7 +31,10 @@ HostileProject galleryPhoto() {
     const Json gallery = {{"id", "gallery"},
                           {"kind", "filter"},
                           {"specId", "blur_gallery"},
-                          {"values", {{"bokeh", 100}, {"high_quality", true}}}};
+                          {"values",
+                           {{"bokeh", 100},
+                            {"high_quality", true},
+                            {"pins", Json::array({{{"kind", "iris"}, {"blur", 230}}})}}}};
     project.layers().push_back(layerJson("photo", "smartObject", QRectF(0, 0, 1024, 1024),
                                          {{"content", Json::array({content})},
                                           {"contentW", 2000},
