@@ -1,7 +1,6 @@
-#include "support/showcase_display_fixture.h"
+#include "support/showcase_display_host.h"
 
 #include "framework/providers/provider_container.h"
-#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_availability.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -11,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
@@ -37,13 +35,10 @@ QImage paintedIcon(int size) {
 }
 
 TEST(ShowcaseScreenDisplayTest, ANewProjectOpensOnTheStarterRenderedLive) {
-    ProviderContainer providers(showcaseDisplayOverrides(paintedIcon));
-    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
-    AppIconStudioControllerEdits edits{studio};
-    ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
-                                [] { return new QLabel(QStringLiteral("Untitled project")); });
-    host.resize(1280, 800);
-    host.show();
+    ShowcaseDisplayHost shown(paintedIcon);
+    ProviderContainer& providers = shown.providers;
+    AppIconStudioController& studio = shown.studio;
+    ShowcaseStandaloneHost& host = shown.host;
     providers.notifier(showcaseWorkspaceProvider).open("session");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return studio.state().showcase.has_value(); }, 10000));
@@ -79,13 +74,9 @@ TEST(ShowcaseScreenDisplayTest, ANewProjectOpensOnTheStarterRenderedLive) {
 
 TEST(ShowcaseScreenDisplayTest, AForcedRendererFailureShowsTheUnavailableCard) {
     setShowcaseRendererForcedUnavailable(true);
-    ProviderContainer providers(showcaseDisplayOverrides(paintedIcon));
-    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
-    AppIconStudioControllerEdits edits{studio};
-    ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
-                                [] { return new QLabel(QStringLiteral("Untitled project")); });
-    host.resize(1280, 800);
-    host.show();
+    ShowcaseDisplayHost shown(paintedIcon);
+    ProviderContainer& providers = shown.providers;
+    ShowcaseStandaloneHost& host = shown.host;
     providers.notifier(showcaseWorkspaceProvider).open("session");
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return host.screen() && host.screen()->findChild<QWidget*>(QStringLiteral("showcase-unavailable"))->isVisible();

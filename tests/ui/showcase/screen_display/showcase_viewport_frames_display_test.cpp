@@ -2,12 +2,11 @@
 // the viewport paints its device on the project's backdrop, and the scenes of those who borrow the
 // renderer (template previews, stills) never reach it, neither while they render nor as the
 // viewport's own scene comes back.
-#include "support/showcase_display_fixture.h"
+#include "support/showcase_display_host.h"
 
 #include "framework/logging/log_capture.h"
 #include "framework/providers/provider_container.h"
 #include "services/showcase/renderer/showcase_renderer.h"
-#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -21,7 +20,6 @@
 #include <QCoro/QCoroTimer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPainter>
 #include <QTest>
 
@@ -97,13 +95,9 @@ Task<void> borrowedRenders(ProviderContainer* providers, bool* ok, bool* done) {
 
 TEST(ShowcaseViewportFramesDisplayTest, TheSceneIsOnScreenWithItsDeviceAndNoBorrowersFrameReachesTheViewport) {
     LogCapture log;
-    ProviderContainer providers(showcaseDisplayOverrides(orangeIcon));
-    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
-    AppIconStudioControllerEdits edits{studio};
-    ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
-                                [] { return new QLabel(QStringLiteral("Untitled project")); });
-    host.resize(1280, 800);
-    host.show();
+    ShowcaseDisplayHost shown(orangeIcon);
+    ProviderContainer& providers = shown.providers;
+    ShowcaseStandaloneHost& host = shown.host;
     providers.notifier(showcaseWorkspaceProvider).open("session");
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.screen() && host.screen()->viewport(); }, kSceneCapMs));
     ShowcaseViewport& viewport = *host.screen()->viewport();

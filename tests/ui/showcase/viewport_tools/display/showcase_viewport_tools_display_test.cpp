@@ -1,9 +1,8 @@
-#include "support/showcase_display_fixture.h"
+#include "support/showcase_display_host.h"
 
 #include "framework/providers/provider_container.h"
 #include "services/showcase/camera/showcase_focus.h"
 #include "services/showcase/camera/showcase_framing.h"
-#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -14,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -39,13 +37,10 @@ int brightestNear(const QImage& image, QPointF at) {
 // The starter rendered live: the focus mark over it, a camera drag keyed once, then the blur region
 // over the blurred picture.
 TEST(ShowcaseViewportToolsDisplayTest, OverlaysAndGesturesOnTheLiveScene) {
-    ProviderContainer providers(showcaseDisplayOverrides(paintedIcon));
-    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
-    AppIconStudioControllerEdits edits{studio};
-    ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
-                                [] { return new QLabel(QStringLiteral("Untitled project")); });
-    host.resize(1280, 800);
-    host.show();
+    ShowcaseDisplayHost shown(paintedIcon);
+    ProviderContainer& providers = shown.providers;
+    AppIconStudioController& studio = shown.studio;
+    ShowcaseStandaloneHost& host = shown.host;
     auto& workspace = providers.notifier(showcaseWorkspaceProvider);
     workspace.open("session");
     ASSERT_TRUE(QTest::qWaitFor([&] { return studio.state().showcase.has_value(); }, 10000));
