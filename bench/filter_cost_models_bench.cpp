@@ -10,18 +10,9 @@
 #include "support/photo_like.h"
 #include "support/wait_task.h"
 
-#include "engine/filters/blur/blur_filter_runs.h"
-#include "engine/filters/distort/distort_filter_runs.h"
 #include "engine/filters/engine/filter_budget.h"
-#include "engine/filters/gallery/blur_gallery.h"
-#include "engine/filters/legacy/legacy_filter_runs.h"
-#include "engine/filters/noise/noise_filter_runs.h"
-#include "engine/filters/other/other_filter_runs.h"
-#include "engine/filters/pixelate/pixelate_filter_runs.h"
+#include "engine/filters/families/filter_families.h"
 #include "engine/filters/registry/filter_registry.h"
-#include "engine/filters/render/render_filter_runs.h"
-#include "engine/filters/sharpen/sharpen_filter_runs.h"
-#include "engine/filters/stylize/stylize_filter_runs.h"
 #include "engine/filters/wire/filter_wire_codec.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
@@ -173,16 +164,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
-    vd::bindBlurFilterRuns();
-    vd::bindBlurGalleryRun();
-    vd::bindDistortFilterRuns();
-    vd::bindLegacyFilterRuns();
-    vd::bindNoiseFilterRuns();
-    vd::bindOtherFilterRuns();
-    vd::bindPixelateFilterRuns();
-    vd::bindRenderFilterRuns();
-    vd::bindSharpenFilterRuns();
-    vd::bindStylizeFilterRuns();
+    vd::bindFilterFamilies();
     std::vector<CostCase> cases = heaviestCases();
     for (const vd::FilterSpec& spec : vd::filterSpecs())
         for (CostCase& run : casesOf(spec)) cases.push_back(std::move(run));

@@ -1,19 +1,10 @@
 #include "vireldeck_app/app/filter_engine_installs.h"
 
-#include "engine/filters/blur/blur_filter_runs.h"
-#include "engine/filters/distort/distort_filter_runs.h"
-#include "engine/filters/gallery/blur_gallery.h"
-#include "engine/filters/legacy/legacy_filter_runs.h"
-#include "engine/filters/noise/noise_filter_runs.h"
-#include "engine/filters/other/other_filter_runs.h"
-#include "engine/filters/pixelate/pixelate_filter_runs.h"
+#include "engine/filters/families/filter_families.h"
 #include "engine/filters/programs/glass_shaders.h"
 #include "engine/filters/programs/gradient_ramp_shader.h"
 #include "engine/filters/programs/unsharp_mask_shader.h"
 #include "engine/filters/programs/unused_program_shaders.h"
-#include "engine/filters/render/render_filter_runs.h"
-#include "engine/filters/sharpen/sharpen_filter_runs.h"
-#include "engine/filters/stylize/stylize_filter_runs.h"
 #include "engine/filters/wire/stored_filter_values.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
@@ -43,16 +34,7 @@ void preloadPrograms() {
 }  // namespace
 
 void installFilterEngine() {
-    bindBlurFilterRuns();
-    bindDistortFilterRuns();
-    bindBlurGalleryRun();
-    bindLegacyFilterRuns();
-    bindNoiseFilterRuns();
-    bindOtherFilterRuns();
-    bindPixelateFilterRuns();
-    bindRenderFilterRuns();
-    bindSharpenFilterRuns();
-    bindStylizeFilterRuns();
+    bindFilterFamilies();
     preloadPrograms();
     installFilterMapStore();
     setSmartFilterValuesChecker(checkStoredFilterValues);
