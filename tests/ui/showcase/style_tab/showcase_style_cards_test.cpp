@@ -31,6 +31,16 @@ namespace {
 using testing::InspectorFixture;
 using testing::starterOn;
 
+// Style cards whose photo well is a bare widget that records the options it was made with.
+ShowcaseInspectorCardSources photoWellSpy(ShowcaseBackdropPhotoWellOptions& seen) {
+    return {.styleCards = showcaseStyleCardsWith([&seen](const ShowcaseBackdropPhotoWellOptions& options) -> QWidget* {
+                seen = options;
+                auto* well = new QWidget;
+                well->setObjectName(options.key);
+                return well;
+            })};
+}
+
 class ShowcaseStyleCardsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -101,13 +111,7 @@ TEST_F(ShowcaseStyleCardsTest, BackdropSourceHidesTheStudioRowsAndEachRowIsOneBa
     // used, and removing it is one more step.
     const ShowcaseTimeline unchanged = f->showcase();
     ShowcaseBackdropPhotoWellOptions seen;
-    f->inspector->setCardSources(
-        {.styleCards = showcaseStyleCardsWith([&seen](const ShowcaseBackdropPhotoWellOptions& options) -> QWidget* {
-             seen = options;
-             auto* well = new QWidget;
-             well->setObjectName(options.key);
-             return well;
-         })});
+    f->inspector->setCardSources(photoWellSpy(seen));
     f->inspector->rebuildNow();
     EXPECT_EQ(seen.key, QStringLiteral("showcase-backdrop-photo"));
     EXPECT_TRUE(seen.extensions.contains(QStringLiteral("png")));
@@ -133,13 +137,7 @@ TEST_F(ShowcaseStyleCardsTest, BackdropSourceHidesTheStudioRowsAndEachRowIsOneBa
 // promising a file chooser.
 TEST_F(ShowcaseStyleCardsTest, ThePhotoWellSaysWhatAClickOnItOpens) {
     ShowcaseBackdropPhotoWellOptions seen;
-    f->inspector->setCardSources(
-        {.styleCards = showcaseStyleCardsWith([&seen](const ShowcaseBackdropPhotoWellOptions& options) -> QWidget* {
-             seen = options;
-             auto* well = new QWidget;
-             well->setObjectName(options.key);
-             return well;
-         })});
+    f->inspector->setCardSources(photoWellSpy(seen));
     f->inspector->rebuildNow();
     ASSERT_TRUE(seen.onChoose);
     EXPECT_EQ(seen.clickHint, QStringLiteral("or click to open the backdrop picker"));
