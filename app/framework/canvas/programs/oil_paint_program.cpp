@@ -4,10 +4,12 @@
 #include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "framework/canvas/programs/program_math.h"
+#include "framework/canvas/programs/texel_lanes.h"
 #include "framework/canvas/programs/texel_reads.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace vd {
@@ -58,179 +60,229 @@ OilSources sourcesOf(const FragmentArgs& args, const OilUniforms& u) {
     return s;
 }
 
-struct Flow {
-    float dx, dy, anisotropy;
+// Vector lanes for one lane a pixel: eight pixels side by side, every step of a pixel's maths
+// the scalar expression's, so a pixel's colour is the same in any lane.
+using Lanes = Float32x8;
+
+VD_INLINE Lanes splat(float v) {
+    return Lanes{} + v;
+}
+
+// a < b ? a : b lane by lane, std::min(b, a)'s answer (b where either is not a number).
+VD_INLINE Lanes lesser(Lanes a, Lanes b) {
+    return a < b ? a : b;
+}
+
+// std::max(a, b) lane by lane: b where a < b, else a.
+VD_INLINE Lanes greater(Lanes a, Lanes b) {
+    return a < b ? b : a;
+}
+
+// std::clamp(v, low, high) lane by lane.
+VD_INLINE Lanes clamped(Lanes v, float low, float high) {
+    return v < low ? splat(low) : splat(high) < v ? splat(high) : v;
+}
+
+// The field's stroke direction at each lane's point.
+struct FlowLanes {
+    Lanes dx, dy, anisotropy;
 };
 
-// The stroke directions of four doubled angles (c, sine) as unit vectors. The field holds
-// (cos 2a, sin 2a) for the stroke angle a in (-90, 90] degrees, and (1 + cos 2a, sin 2a) =
+// The stroke directions of doubled angles (c, sine), lane by lane, as unit vectors. The field
+// holds (cos 2a, sin 2a) for the stroke angle a in (-90, 90] degrees, and (1 + cos 2a, sin 2a) =
 // 2 cos a (cos a, sin a) points along a itself: square roots to normalise instead of an arc
 // tangent, a cosine and a sine at every step. No direction at all reads as angle 0, a doubled
 // angle of exactly 180 degrees as 90.
-VD_INLINE void unitLanes(Float4 c, Float4 sine, Float4& dx, Float4& dy) {
-    const Float4 half = sqrtLanes(c * c + sine * sine) + c;
-    const Float4 length = half * half + sine * sine;
+VD_INLINE void unitLanes(Lanes c, Lanes sine, Lanes& dx, Lanes& dy) {
+    const Lanes half = sqrtLanes(c * c + sine * sine) + c;
+    const Lanes length = half * half + sine * sine;
     const auto some = length > 1e-20f;
     const auto backwards = c < 0;
-    const Float4 zero{}, one = zero + 1;
-    const Float4 inverse = one / sqrtLanes(some ? length : one);
+    const Lanes zero{}, one = zero + 1;
+    const Lanes inverse = one / sqrtLanes(some ? length : one);
     dx = some ? half * inverse : backwards ? zero : one;
     dy = some ? sine * inverse : backwards ? one : zero;
 }
 
-VD_INLINE Flow flowAt(const OilSources& s, float x, float y) {
-    const Float4 f = linearTexel(s.flow, x * s.flowX, y * s.flowY);
-    Float4 dx, dy;
-    unitLanes(Float4{} + (f[0] * 2 - 1), Float4{} + (f[1] * 2 - 1), dx, dy);
-    return {dx[0], dy[0], f[2]};
+template <Reads Kind>
+VD_INLINE FlowLanes flowAt(const OilSources& s, Lanes x, Lanes y) {
+    Lanes levels[3];
+    linearTexelLevels<3, Kind>(s.flow, x * s.flowX, y * s.flowY, levels);
+    const Lanes c = levels[0] * (1.0f / 255.0f), sine = levels[1] * (1.0f / 255.0f);
+    FlowLanes f{{}, {}, levels[2] * (1.0f / 255.0f)};
+    unitLanes(c * 2 - 1, sine * 2 - 1, f.dx, f.dy);
+    return f;
 }
 
-VD_INLINE Float4 pictureAt(const OilSources& s, float x, float y) {
-    return linearTexel(s.picture, x * s.pictureX, y * s.pictureY);
-}
+// The strokes of eight pixels, traced side by side, a pixel a lane: three lines across the flow
+// through each pixel, each line followed both ways. The six kinds of stroke are six vectors whose
+// reads and square roots overlap: one stroke alone would wait for each step's reads and roots
+// before it can take the next. Kind j follows line j % 3, backwards from j = 3.
+constexpr int kStrokeKinds = 6;
 
-// The same in levels, for the strokes' sums: their colour is a ratio of sums, whatever the scale.
-VD_INLINE Float4 pictureLevelsAt(const OilSources& s, float x, float y) {
-    return linearTexelLevels(s.picture, x * s.pictureX, y * s.pictureY);
-}
-
-// The strokes of two pixels, traced side by side: three lines across the flow through each pixel,
-// each line followed both ways. A step's direction maths runs on vector lanes, four strokes at a
-// time, and the twelve strokes' texel reads and square roots overlap: one stroke alone would wait
-// for each step's reads and roots before it can take the next.
-constexpr int kPairStrokes = 12;
-constexpr int kPairGroups = kPairStrokes / 4;
-
-struct StrokePair {
-    // Lane k of group g is stroke s = 4 g + k: of pixel s / 6 along line s % 3, backwards where
-    // s % 6 is 3 or more.
-    Float4 x[kPairGroups], y[kPairGroups], step[kPairGroups], direction[kPairGroups];
-    Float4 paint[kPairStrokes] = {};
+struct StrokeLanes {
+    Lanes x[kStrokeKinds], y[kStrokeKinds];
+    Lanes step;
+    // Channel c of the paint each kind of stroke gathered, in levels.
+    Lanes paint[kStrokeKinds][4] = {};
 };
+
+// The reads at every kind of stroke's points, scaled to the sampler's texels.
+template <int Channels, Reads Kind>
+VD_INLINE void readRuns(const FragmentSampler& sampler, const Lanes (&x)[kStrokeKinds], const Lanes (&y)[kStrokeKinds],
+                        float scaleX, float scaleY, Lanes (&out)[kStrokeKinds][Channels]) {
+    if constexpr (Kind == Reads::clamped) {
+        for (int j = 0; j < kStrokeKinds; ++j) linearTexelLevels<Channels>(sampler, x[j] * scaleX, y[j] * scaleY, out[j]);
+    } else {
+        Lanes tx[kStrokeKinds], ty[kStrokeKinds];
+        for (int j = 0; j < kStrokeKinds; ++j) tx[j] = x[j] * scaleX, ty[j] = y[j] * scaleY;
+        insideTexelLevels<Channels, kStrokeKinds>(sampler, tx, ty, out);
+    }
+}
 
 // Each stroke from (x, y) along the field, its first step taken in its direction times the
 // field's, every later one keeping the way the previous one went, gathering its weighted paint.
-VD_INLINE void traceStrokes(const OilSources& s, StrokePair& pair) {
-    Float4 previousX[kPairGroups] = {}, previousY[kPairGroups] = {};
-    const Float4 zero{}, one = zero + 1;
+template <Reads Kind>
+VD_INLINE void traceStrokes(const OilSources& s, StrokeLanes& strokes) {
+    Lanes previousX[kStrokeKinds] = {}, previousY[kStrokeKinds] = {};
+    const Lanes zero{}, one = zero + 1;
     for (int i = 1; i <= s.steps; ++i) {
-        Float4 f[kPairStrokes];
-        for (int g = 0; g < kPairGroups; ++g)
-            linearTexelLevels<4>(s.flow, pair.x[g] * s.flowX, pair.y[g] * s.flowY, f + 4 * g);
         const float weight = s.weights[std::size_t(i)];
-        for (int g = 0; g < kPairGroups; ++g) {
-            const Float4* q = f + 4 * g;
-            const Float4 c = Float4{q[0][0], q[1][0], q[2][0], q[3][0]} * (2.0f / 255.0f) - 1;
-            const Float4 sine = Float4{q[0][1], q[1][1], q[2][1], q[3][1]} * (2.0f / 255.0f) - 1;
-            Float4 dx, dy;
-            unitLanes(c, sine, dx, dy);
-            const Float4 turn = i == 1                                      ? pair.direction[g]
-                                : dx * previousX[g] + dy * previousY[g] < 0 ? zero - one
-                                                                            : one;
+        Lanes f[kStrokeKinds][2];
+        readRuns<2, Kind>(s.flow, strokes.x, strokes.y, s.flowX, s.flowY, f);
+        for (int j = 0; j < kStrokeKinds; ++j) {
+            Lanes dx, dy;
+            unitLanes(f[j][0] * (2.0f / 255.0f) - 1, f[j][1] * (2.0f / 255.0f) - 1, dx, dy);
+            const Lanes turn = i == 1                                      ? (j < 3 ? one : zero - one)
+                               : dx * previousX[j] + dy * previousY[j] < 0 ? zero - one
+                                                                           : one;
             dx *= turn, dy *= turn;
-            previousX[g] = dx, previousY[g] = dy;
-            pair.x[g] += dx * pair.step[g], pair.y[g] += dy * pair.step[g];
+            previousX[j] = dx, previousY[j] = dy;
+            strokes.x[j] += dx * strokes.step, strokes.y[j] += dy * strokes.step;
         }
-        for (int g = 0; g < kPairGroups; ++g) {
-            Float4 paint[4];
-            linearTexelLevels<4>(s.picture, pair.x[g] * s.pictureX, pair.y[g] * s.pictureY, paint);
-            for (int k = 0; k < 4; ++k) pair.paint[4 * g + k] += paint[k] * weight;
-        }
+        Lanes paint[kStrokeKinds][4];
+        readRuns<4, Kind>(s.picture, strokes.x, strokes.y, s.pictureX, s.pictureY, paint);
+        for (int j = 0; j < kStrokeKinds; ++j)
+            for (int c = 0; c < 4; ++c) strokes.paint[j][c] += paint[j][c] * weight;
     }
 }
 
-// The paint of two pixels (the same pixel twice when a span has one left).
-VD_INLINE void strokes(const OilSources& s, const OilUniforms& u, const float* x, const float* y, float* const* out) {
-    StrokePair pair;
-    float lineX[6], lineY[6], step[kPairStrokes], direction[kPairStrokes];
-    for (int p = 0; p < 2; ++p) {
-        const Flow f = flowAt(s, x[p], y[p]);
-        for (int line = 0; line < 3; ++line) {
-            const float across = float(line - 1) * 0.5f * u.smoothing;
-            lineX[3 * p + line] = x[p] - f.dy * across, lineY[3 * p + line] = y[p] + f.dx * across;
-        }
-        for (int k = 6 * p; k < 6 * p + 6; ++k) {
-            step[k] = u.strokeLength * (0.35f + 0.65f * f.anisotropy) / float(s.steps);
-            direction[k] = k % 6 < 3 ? 1.0f : -1.0f;
-        }
+// The stroke pass's premultiplied RGBA in 0..1 of eight pixels: the strokes' straight mean colour,
+// painted with the pixel's own alpha. Inside is Reads::inside where every read lies inside (the
+// pixels' own are at texel centres then), else Reads::clamped.
+template <Reads Inside>
+VD_INLINE void strokes(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, Lanes (&out)[4]) {
+    constexpr Reads kOwn = Inside == Reads::inside ? Reads::centres : Reads::clamped;
+    const FlowLanes f = flowAt<Inside>(s, x, y);
+    Lanes lineX[3], lineY[3];
+    for (int line = 0; line < 3; ++line) {
+        const float across = float(line - 1) * 0.5f * u.smoothing;
+        lineX[line] = x - f.dy * across, lineY[line] = y + f.dx * across;
     }
-    for (int g = 0; g < kPairGroups; ++g)
-        for (int k = 0; k < 4; ++k) {
-            const int stroke = 4 * g + k, line = 3 * (stroke / 6) + stroke % 3;
-            pair.x[g][k] = lineX[line], pair.y[g][k] = lineY[line];
-            pair.step[g][k] = step[stroke], pair.direction[g][k] = direction[stroke];
-        }
-    traceStrokes(s, pair);
-    for (int p = 0; p < 2; ++p) {
-        Float4 sum{};
-        for (int line = 0; line < 3; ++line) {
-            const Float4 centre = pictureLevelsAt(s, lineX[3 * p + line], lineY[3 * p + line]);
-            sum += (centre + pair.paint[6 * p + line] + pair.paint[6 * p + line + 3]) * (line == 1 ? 1.0f : 0.5f);
-        }
-        const float alpha = pictureAt(s, x[p], y[p])[3];
-        // The stroke's straight mean colour, painted with the pixel's own alpha.
-        for (int c = 0; c < 3; ++c) out[p][c] = sum[3] > 0 ? std::min(alpha, sum[c] / sum[3] * alpha) : 0;
-        out[p][3] = alpha;
+    StrokeLanes lanes;
+    lanes.step = u.strokeLength * (0.35f + 0.65f * f.anisotropy) / float(s.steps);
+    for (int j = 0; j < kStrokeKinds; ++j) lanes.x[j] = lineX[j % 3], lanes.y[j] = lineY[j % 3];
+    traceStrokes<Inside>(s, lanes);
+    Lanes sum[4] = {};
+    for (int line = 0; line < 3; ++line) {
+        Lanes centre[4];
+        if (line == 1)
+            linearTexelLevels<4, kOwn>(s.picture, lineX[line] * s.pictureX, lineY[line] * s.pictureY, centre);
+        else
+            linearTexelLevels<4, Inside>(s.picture, lineX[line] * s.pictureX, lineY[line] * s.pictureY, centre);
+        const float weight = line == 1 ? 1.0f : 0.5f;
+        for (int c = 0; c < 4; ++c) sum[c] += (centre[c] + lanes.paint[line][c] + lanes.paint[line + 3][c]) * weight;
     }
+    Lanes picture[4];
+    linearTexelLevels<4, kOwn>(s.picture, x * s.pictureX, y * s.pictureY, picture);
+    const Lanes alpha = picture[3] * (1.0f / 255.0f);
+    const auto painted = sum[3] > 0;
+    for (int c = 0; c < 3; ++c) out[c] = painted ? lesser(sum[c] / sum[3] * alpha, alpha) : Lanes{};
+    out[3] = alpha;
 }
 
 // Premultiplied levels as straight colour in 0..1 (straight() of them in one division), alpha too.
-VD_INLINE Float4 straightOf(Float4 levels) {
-    if (!(levels[3] > 0)) return Float4{};
-    const Float4 colour = levels / levels[3];
-    return Float4{std::min(colour[0], 1.0f), std::min(colour[1], 1.0f), std::min(colour[2], 1.0f),
-                  levels[3] * (1.0f / 255.0f)};
+VD_INLINE void straightOf(Lanes (&levels)[4]) {
+    const auto opaque = levels[3] > 0;
+    for (int c = 0; c < 3; ++c) levels[c] = opaque ? lesser(splat(1), levels[c] / levels[3]) : Lanes{};
+    levels[3] = opaque ? levels[3] * (1.0f / 255.0f) : Lanes{};
 }
 
 // The frost noise in 0..1, tiled, stretched four times along the stroke.
-VD_INLINE float bristleNoise(const OilSources& s, const OilUniforms& u, float x, float y, const Flow& f) {
+VD_INLINE Lanes bristleNoise(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, const FlowLanes& f) {
     const FragmentSampler& noise = s.noise;
-    if (noise.width <= 0 || noise.height <= 0) return 0.5f;
-    const float lx = (x + u.shiftX) * u.inverseScale, ly = (y + u.shiftY) * u.inverseScale;
-    const float along = (lx * f.dx + ly * f.dy) / 4, across = -lx * f.dy + ly * f.dx;
-    const float column = along / float(noise.width), row = across / float(noise.height);
-    return nearestTexel(noise, (column - std::floor(column)) * float(noise.width),
-                        (row - std::floor(row)) * float(noise.height))[0];
+    if (noise.width <= 0 || noise.height <= 0) return splat(0.5f);
+    const Lanes lx = (x + u.shiftX) * u.inverseScale, ly = (y + u.shiftY) * u.inverseScale;
+    const Lanes along = (lx * f.dx + ly * f.dy) / 4, across = -lx * f.dy + ly * f.dx;
+    const Lanes column = along / float(noise.width), row = across / float(noise.height);
+    return nearestTexelLevels0(noise, (column - floorLanes(column)) * float(noise.width),
+                               (row - floorLanes(row)) * float(noise.height)) *
+           (1.0f / 255.0f);
 }
 
-// The paint's height right of, left of, below and above (x, y): its luminance and the bristle.
-VD_INLINE Float4 heightsAround(const OilSources& s, const OilUniforms& u, float x, float y, const Flow& f) {
-    const Float4 xs = Float4{1, -1, 0, 0} + x, ys = Float4{0, 0, 1, -1} + y;
-    Float4 levels[4];
-    linearTexelLevels<4>(s.picture, xs * s.pictureX, ys * s.pictureY, levels);
-    Float4 heights;
+VD_INLINE Lanes luminanceOf(const Lanes (&straight)[4]) {
+    return 0.2126f * straight[0] + 0.7152f * straight[1] + 0.0722f * straight[2];
+}
+
+// The paint's height right of, left of, below and above each point: its luminance and the
+// bristle.
+template <Reads Kind>
+VD_INLINE void heightsAround(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, const FlowLanes& f,
+                             Lanes (&heights)[4]) {
+    const float offsetX[4] = {1, -1, 0, 0}, offsetY[4] = {0, 0, 1, -1};
     for (int k = 0; k < 4; ++k) {
-        const Float4 p = straightOf(levels[k]);
-        heights[k] = luminance(p[0], p[1], p[2]) + u.bristle * 0.08f * (bristleNoise(s, u, xs[k], ys[k], f) - 0.5f);
+        const Lanes px = x + offsetX[k], py = y + offsetY[k];
+        Lanes levels[4];
+        linearTexelLevels<4, Kind>(s.picture, px * s.pictureX, py * s.pictureY, levels);
+        straightOf(levels);
+        heights[k] = luminanceOf(levels) + u.bristle * 0.08f * (bristleNoise(s, u, px, py, f) - 0.5f);
     }
-    return heights;
 }
 
 // v^24 by squaring.
-VD_INLINE float power24(float v) {
-    const float cube = v * v * v, sixth = cube * cube, twelfth = sixth * sixth;
+VD_INLINE Lanes power24(Lanes v) {
+    const Lanes cube = v * v * v, sixth = cube * cube, twelfth = sixth * sixth;
     return twelfth * twelfth;
 }
 
-VD_INLINE void body(const OilSources& s, const OilUniforms& u, float x, float y, float* out) {
-    const Flow f = flowAt(s, x, y);
-    const Float4 paint = straightOf(linearTexelLevels(s.picture, x * s.pictureX, y * s.pictureY));
-    float shade = 1;
-    float highlight = 0;
+// The body pass's premultiplied RGBA in 0..1 of eight pixels: the paint lit as a height field,
+// or shaded by the bristles alone. Inside as for strokes().
+template <Reads Inside>
+VD_INLINE void body(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, Lanes (&out)[4]) {
+    constexpr Reads kOwn = Inside == Reads::inside ? Reads::centres : Reads::clamped;
+    const FlowLanes f = flowAt<Inside>(s, x, y);
+    Lanes paint[4];
+    linearTexelLevels<4, kOwn>(s.picture, x * s.pictureX, y * s.pictureY, paint);
+    straightOf(paint);
+    Lanes shade, highlight{};
     if (u.lighting >= 0.5f) {
-        const Float4 heights = heightsAround(s, u, x, y, f);
-        const float gx = heights[0] - heights[1], gy = heights[2] - heights[3];
-        const float nx = -gx * 6, ny = -gy * 6, length = std::sqrt(nx * nx + ny * ny + 1);
+        Lanes heights[4];
+        heightsAround<kOwn>(s, u, x, y, f, heights);
+        const Lanes gx = heights[0] - heights[1], gy = heights[2] - heights[3];
+        const Lanes nx = -gx * 6, ny = -gy * 6, length = sqrtLanes(nx * nx + ny * ny + 1);
         const float lz = 0.8f, lLength = std::sqrt(u.lightX * u.lightX + u.lightY * u.lightY + lz * lz);
-        const float facing = (nx * u.lightX + ny * u.lightY + lz) / (length * lLength);
-        shade = 0.35f + 0.65f * std::max(0.0f, facing) / (lz / lLength);
-        const float reflected = std::max(0.0f, 2 * facing * (1 / length) - lz / lLength);
+        const Lanes facing = (nx * u.lightX + ny * u.lightY + lz) / (length * lLength);
+        shade = 0.35f + 0.65f * greater(Lanes{}, facing) / (lz / lLength);
+        const Lanes reflected = greater(Lanes{}, 2 * facing * (1 / length) - lz / lLength);
         highlight = u.shine * 0.12f * power24(reflected);
     } else {
         shade = 1 + u.bristle * 0.03f * (bristleNoise(s, u, x, y, f) - 0.5f);
     }
-    storePremultiplied(out, paint[0] * shade + highlight, paint[1] * shade + highlight, paint[2] * shade + highlight,
-                       paint[3]);
+    const Lanes a = clamped(paint[3], 0, 1);
+    for (int c = 0; c < 3; ++c) out[c] = clamped(paint[c] * shade + highlight, 0, 1) * a;
+    out[3] = a;
+}
+
+// Pixels first to first + 8 of a span as lanes, the last pixel again past its end.
+VD_INLINE Lanes spanLanes(const float* values, int first, int count, float offset) {
+    Lanes lanes;
+    for (int k = 0; k < 8; ++k) lanes[k] = values[std::min(first + k, count - 1)] + offset;
+    return lanes;
+}
+
+VD_INLINE void storePixels(const Lanes (&channels)[4], int pixels, float* rgba) {
+    for (int k = 0; k < pixels; ++k)
+        for (int c = 0; c < 4; ++c) rgba[4 * k + c] = channels[c][k];
 }
 
 VD_INLINE void shadeOilSpan(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
@@ -242,16 +294,26 @@ VD_INLINE void shadeOilSpan(const FragmentArgs& args, const float* xs, const flo
         return;
     }
     const OilSources sources = sourcesOf(args, u);
-    if (u.pass < 0.5f) {
-        for (int i = 0; i < count; i += 2) {
-            const int j = std::min(i + 1, count - 1);
-            const float x[2] = {xs[i], xs[j]}, y[2] = {ys[i] + u.top, ys[j] + u.top};
-            float* out[2] = {rgba + 4 * i, rgba + 4 * j};
-            strokes(sources, u, x, y, out);
+    // How far a stroke's reads reach from its pixel: half the smoothing across, a stroke's length
+    // along (no step is longer than its share of it), a texel for the mix and one for rounding.
+    const float strokeReach = 0.5f * std::abs(u.smoothing) + std::abs(u.strokeLength) + 2;
+    for (int i = 0; i < count; i += 8) {
+        const Lanes x = spanLanes(xs, i, count, 0), y = spanLanes(ys, i, count, u.top);
+        Lanes out[4];
+        if (u.pass < 0.5f) {
+            if (readsInside(sources.picture, x, y, strokeReach, sources.pictureX, sources.pictureY) &&
+                readsInside(sources.flow, x, y, strokeReach, sources.flowX, sources.flowY))
+                strokes<Reads::inside>(sources, u, x, y, out);
+            else
+                strokes<Reads::clamped>(sources, u, x, y, out);
+        } else if (readsInside(sources.picture, x, y, 2, sources.pictureX, sources.pictureY) &&
+                   readsInside(sources.flow, x, y, 2, sources.flowX, sources.flowY)) {
+            body<Reads::inside>(sources, u, x, y, out);
+        } else {
+            body<Reads::clamped>(sources, u, x, y, out);
         }
-        return;
+        storePixels(out, std::min(8, count - i), rgba + 4 * i);
     }
-    for (int i = 0; i < count; ++i) body(sources, u, xs[i], ys[i] + u.top, rgba + 4 * i);
 }
 
 // The same loops built twice, for any x86-64 and for AVX2, with the same results on both.
