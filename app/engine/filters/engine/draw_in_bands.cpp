@@ -1,12 +1,12 @@
 #include "engine/filters/engine/draw_in_bands.h"
 
-#include "framework/canvas/canvas.h"
 #include "engine/filters/engine/cancellable_wait.h"
 #include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/engine/pixel_job.h"
 #include "engine/filters/model/filter_run_context.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -16,11 +16,17 @@ namespace {
 
 using Bands = std::vector<std::pair<int, QImage>>;
 
+// The bands side by side in one picture: each band's rows copied where they go, as drawing them
+// over a transparent picture would leave them, without the blend.
 QImage joinBands(const Bands& bands, int width, int height) {
     QImage joined(width, height, QImage::Format_RGBA8888_Premultiplied);
     joined.fill(Qt::transparent);
-    Canvas canvas(joined);
-    for (const auto& [top, image] : bands) canvas.drawImage(image, QPointF(0, top));
+    for (const auto& [top, image] : bands) {
+        const QImage band = image.convertToFormat(joined.format());
+        const std::size_t rowBytes = std::size_t(std::min(width, band.width())) * 4;
+        for (int y = 0; y < band.height() && top + y < height; ++y)
+            std::memcpy(joined.scanLine(top + y), band.constScanLine(y), rowBytes);
+    }
     return joined;
 }
 
