@@ -19,6 +19,9 @@ namespace {
 
 using Plane = std::vector<float>;
 
+// The plane blurred by a Gaussian of deviation sigma, rows then columns, edges repeated. Each
+// value's sum runs over the kernel in order; a whole row's sums run side by side, so that the
+// loops go over contiguous values without a clamp at every tap.
 void gaussian(Plane& plane, int w, int h, double sigma) {
     const int r = std::max(1, int(std::ceil(3 * sigma)));
     std::vector<float> weights(std::size_t(2 * r + 1));
@@ -26,21 +29,29 @@ void gaussian(Plane& plane, int w, int h, double sigma) {
     for (int i = -r; i <= r; ++i) total += std::exp(-double(i) * i / (2 * sigma * sigma));
     for (int i = -r; i <= r; ++i)
         weights[std::size_t(i + r)] = float(std::exp(-double(i) * i / (2 * sigma * sigma)) / total);
+    const std::size_t width = std::size_t(w);
+    std::vector<double> sums(width);
+    // Adds weight times source[x] to every sum.
+    const auto gather = [&](double weight, const float* source) {
+        for (std::size_t x = 0; x < width; ++x) sums[x] += weight * source[x];
+    };
     Plane across(plane.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double sum = 0;
-            for (int i = -r; i <= r; ++i)
-                sum += double(weights[std::size_t(i + r)]) * plane[std::size_t(y) * w + std::clamp(x + i, 0, w - 1)];
-            across[std::size_t(y) * w + x] = float(sum);
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double sum = 0;
-            for (int i = -r; i <= r; ++i)
-                sum += double(weights[std::size_t(i + r)]) * across[std::size_t(std::clamp(y + i, 0, h - 1)) * w + x];
-            plane[std::size_t(y) * w + x] = float(sum);
-        }
+    std::vector<float> padded(width + 2 * std::size_t(r));
+    for (int y = 0; y < h; ++y) {
+        const float* row = plane.data() + std::size_t(y) * width;
+        std::fill_n(padded.begin(), r, row[0]);
+        std::copy_n(row, width, padded.begin() + r);
+        std::fill_n(padded.begin() + r + std::ptrdiff_t(width), r, row[width - 1]);
+        std::fill(sums.begin(), sums.end(), 0.0);
+        for (int i = -r; i <= r; ++i) gather(double(weights[std::size_t(i + r)]), padded.data() + r + i);
+        std::copy(sums.begin(), sums.end(), across.begin() + std::ptrdiff_t(std::size_t(y) * width));
+    }
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0.0);
+        for (int i = -r; i <= r; ++i)
+            gather(double(weights[std::size_t(i + r)]), across.data() + std::size_t(std::clamp(y + i, 0, h - 1)) * width);
+        std::copy(sums.begin(), sums.end(), plane.begin() + std::ptrdiff_t(std::size_t(y) * width));
+    }
 }
 
 std::uint8_t unitByte(double v) {
