@@ -12,6 +12,11 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__GNUC__) && !defined(__clang__)
+// Vectors of eight pass only between inlined functions here: no call's ABI is at stake.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace vd {
 
 using namespace program_math;
@@ -60,287 +65,293 @@ OilSources sourcesOf(const FragmentArgs& args, const OilUniforms& u) {
     return s;
 }
 
-// Vector lanes for one lane a pixel: eight pixels side by side, every step of a pixel's maths
-// the scalar expression's, so a pixel's colour is the same in any lane.
-using Lanes = Float32x8;
+// Both passes on vector lanes, a pixel a lane: Float4 where SSE is all there is, Float32x8 with
+// AVX. Every step of a pixel's maths is the scalar expression's, so a pixel's colour is the same
+// in any lane of either.
+template <typename Lanes>
+struct OilLanes {
+    static constexpr int kCount = kLaneCount<Lanes>;
 
-VD_INLINE Lanes splat(float v) {
-    return Lanes{} + v;
-}
+    static VD_INLINE Lanes splat(float v) { return Lanes{} + v; }
 
-// a < b ? a : b lane by lane, std::min(b, a)'s answer (b where either is not a number).
-VD_INLINE Lanes lesser(Lanes a, Lanes b) {
-    return a < b ? a : b;
-}
+    // a < b ? a : b lane by lane, std::min(b, a)'s answer (b where either is not a number).
+    static VD_INLINE Lanes lesser(Lanes a, Lanes b) { return a < b ? a : b; }
 
-// std::max(a, b) lane by lane: b where a < b, else a.
-VD_INLINE Lanes greater(Lanes a, Lanes b) {
-    return a < b ? b : a;
-}
+    // std::max(a, b) lane by lane: b where a < b, else a.
+    static VD_INLINE Lanes greater(Lanes a, Lanes b) { return a < b ? b : a; }
 
-// std::clamp(v, low, high) lane by lane.
-VD_INLINE Lanes clamped(Lanes v, float low, float high) {
-    return v < low ? splat(low) : splat(high) < v ? splat(high) : v;
-}
-
-// The field's stroke direction at each lane's point.
-struct FlowLanes {
-    Lanes dx, dy, anisotropy;
-};
-
-// The stroke directions of doubled angles (c, sine), lane by lane, as unit vectors. The field
-// holds (cos 2a, sin 2a) for the stroke angle a in (-90, 90] degrees, and (1 + cos 2a, sin 2a) =
-// 2 cos a (cos a, sin a) points along a itself: square roots to normalise instead of an arc
-// tangent, a cosine and a sine at every step. No direction at all reads as angle 0, a doubled
-// angle of exactly 180 degrees as 90.
-VD_INLINE void unitLanes(Lanes c, Lanes sine, Lanes& dx, Lanes& dy) {
-    const Lanes half = sqrtLanes(c * c + sine * sine) + c;
-    const Lanes length = half * half + sine * sine;
-    const auto some = length > 1e-20f;
-    const auto backwards = c < 0;
-    const Lanes zero{}, one = zero + 1;
-    const Lanes inverse = one / sqrtLanes(some ? length : one);
-    dx = some ? half * inverse : backwards ? zero : one;
-    dy = some ? sine * inverse : backwards ? one : zero;
-}
-
-template <Reads Kind>
-VD_INLINE FlowLanes flowAt(const OilSources& s, Lanes x, Lanes y) {
-    Lanes levels[3];
-    linearTexelLevels<3, Kind>(s.flow, x * s.flowX, y * s.flowY, levels);
-    const Lanes c = levels[0] * (1.0f / 255.0f), sine = levels[1] * (1.0f / 255.0f);
-    FlowLanes f{{}, {}, levels[2] * (1.0f / 255.0f)};
-    unitLanes(c * 2 - 1, sine * 2 - 1, f.dx, f.dy);
-    return f;
-}
-
-// The strokes of eight pixels, traced side by side, a pixel a lane: three lines across the flow
-// through each pixel, each line followed both ways. The six kinds of stroke are six vectors whose
-// reads and square roots overlap: one stroke alone would wait for each step's reads and roots
-// before it can take the next. Kind j follows line j % 3, backwards from j = 3.
-constexpr int kStrokeKinds = 6;
-
-struct StrokeLanes {
-    Lanes x[kStrokeKinds], y[kStrokeKinds];
-    Lanes step;
-    // Channel c of the paint each kind of stroke gathered, in levels.
-    Lanes paint[kStrokeKinds][4] = {};
-};
-
-// The reads at every kind of stroke's points, scaled to the sampler's texels.
-template <int Channels, Reads Kind>
-VD_INLINE void readRuns(const FragmentSampler& sampler, const Lanes (&x)[kStrokeKinds], const Lanes (&y)[kStrokeKinds],
-                        float scaleX, float scaleY, Lanes (&out)[kStrokeKinds][Channels]) {
-    if constexpr (Kind == Reads::clamped) {
-        for (int j = 0; j < kStrokeKinds; ++j) linearTexelLevels<Channels>(sampler, x[j] * scaleX, y[j] * scaleY, out[j]);
-    } else {
-        Lanes tx[kStrokeKinds], ty[kStrokeKinds];
-        for (int j = 0; j < kStrokeKinds; ++j) tx[j] = x[j] * scaleX, ty[j] = y[j] * scaleY;
-        insideTexelLevels<Channels, kStrokeKinds>(sampler, tx, ty, out);
+    // std::clamp(v, low, high) lane by lane.
+    static VD_INLINE Lanes clamped(Lanes v, float low, float high) {
+        return v < low ? splat(low) : splat(high) < v ? splat(high) : v;
     }
-}
 
-// Each stroke from (x, y) along the field, its first step taken in its direction times the
-// field's, every later one keeping the way the previous one went, gathering its weighted paint.
-template <Reads Kind>
-VD_INLINE void traceStrokes(const OilSources& s, StrokeLanes& strokes) {
-    Lanes previousX[kStrokeKinds] = {}, previousY[kStrokeKinds] = {};
-    const Lanes zero{}, one = zero + 1;
-    for (int i = 1; i <= s.steps; ++i) {
-        const float weight = s.weights[std::size_t(i)];
-        Lanes f[kStrokeKinds][2];
-        readRuns<2, Kind>(s.flow, strokes.x, strokes.y, s.flowX, s.flowY, f);
-        for (int j = 0; j < kStrokeKinds; ++j) {
-            Lanes dx, dy;
-            unitLanes(f[j][0] * (2.0f / 255.0f) - 1, f[j][1] * (2.0f / 255.0f) - 1, dx, dy);
-            const Lanes turn = i == 1                                      ? (j < 3 ? one : zero - one)
-                               : dx * previousX[j] + dy * previousY[j] < 0 ? zero - one
-                                                                           : one;
-            dx *= turn, dy *= turn;
-            previousX[j] = dx, previousY[j] = dy;
-            strokes.x[j] += dx * strokes.step, strokes.y[j] += dy * strokes.step;
-        }
-        Lanes paint[kStrokeKinds][4];
-        readRuns<4, Kind>(s.picture, strokes.x, strokes.y, s.pictureX, s.pictureY, paint);
-        for (int j = 0; j < kStrokeKinds; ++j)
-            for (int c = 0; c < 4; ++c) strokes.paint[j][c] += paint[j][c] * weight;
+    // The field's stroke direction at each lane's point.
+    struct FlowLanes {
+        Lanes dx, dy, anisotropy;
+    };
+
+    // The stroke directions of doubled angles (c, sine), lane by lane, as unit vectors. The field
+    // holds (cos 2a, sin 2a) for the stroke angle a in (-90, 90] degrees, and (1 + cos 2a, sin 2a)
+    // = 2 cos a (cos a, sin a) points along a itself: square roots to normalise instead of an arc
+    // tangent, a cosine and a sine at every step. No direction at all reads as angle 0, a doubled
+    // angle of exactly 180 degrees as 90.
+    static VD_INLINE void unitLanes(Lanes c, Lanes sine, Lanes& dx, Lanes& dy) {
+        const Lanes half = sqrtLanes(c * c + sine * sine) + c;
+        const Lanes length = half * half + sine * sine;
+        const auto some = length > 1e-20f;
+        const auto backwards = c < 0;
+        const Lanes zero{}, one = zero + 1;
+        const Lanes inverse = one / sqrtLanes(some ? length : one);
+        dx = some ? half * inverse : backwards ? zero : one;
+        dy = some ? sine * inverse : backwards ? one : zero;
     }
-}
 
-// The stroke pass's premultiplied RGBA in 0..1 of eight pixels: the strokes' straight mean colour,
-// painted with the pixel's own alpha. Inside is Reads::inside where every read lies inside (the
-// pixels' own are at texel centres then), else Reads::clamped.
-template <Reads Inside>
-VD_INLINE void strokes(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, Lanes (&out)[4]) {
-    constexpr Reads kOwn = Inside == Reads::inside ? Reads::centres : Reads::clamped;
-    const FlowLanes f = flowAt<Inside>(s, x, y);
-    Lanes lineX[3], lineY[3];
-    for (int line = 0; line < 3; ++line) {
-        const float across = float(line - 1) * 0.5f * u.smoothing;
-        lineX[line] = x - f.dy * across, lineY[line] = y + f.dx * across;
+    template <Reads Kind>
+    static VD_INLINE FlowLanes flowAt(const OilSources& s, Lanes x, Lanes y) {
+        Lanes levels[3];
+        laneTexelLevels<3, Kind>(s.flow, x * s.flowX, y * s.flowY, levels);
+        const Lanes c = levels[0] * (1.0f / 255.0f), sine = levels[1] * (1.0f / 255.0f);
+        FlowLanes f{{}, {}, levels[2] * (1.0f / 255.0f)};
+        unitLanes(c * 2 - 1, sine * 2 - 1, f.dx, f.dy);
+        return f;
     }
-    StrokeLanes lanes;
-    lanes.step = u.strokeLength * (0.35f + 0.65f * f.anisotropy) / float(s.steps);
-    for (int j = 0; j < kStrokeKinds; ++j) lanes.x[j] = lineX[j % 3], lanes.y[j] = lineY[j % 3];
-    traceStrokes<Inside>(s, lanes);
-    Lanes sum[4] = {};
-    for (int line = 0; line < 3; ++line) {
-        Lanes centre[4];
-        if (line == 1)
-            linearTexelLevels<4, kOwn>(s.picture, lineX[line] * s.pictureX, lineY[line] * s.pictureY, centre);
-        else
-            linearTexelLevels<4, Inside>(s.picture, lineX[line] * s.pictureX, lineY[line] * s.pictureY, centre);
-        const float weight = line == 1 ? 1.0f : 0.5f;
-        for (int c = 0; c < 4; ++c) sum[c] += (centre[c] + lanes.paint[line][c] + lanes.paint[line + 3][c]) * weight;
-    }
-    Lanes picture[4];
-    linearTexelLevels<4, kOwn>(s.picture, x * s.pictureX, y * s.pictureY, picture);
-    const Lanes alpha = picture[3] * (1.0f / 255.0f);
-    const auto painted = sum[3] > 0;
-    for (int c = 0; c < 3; ++c) out[c] = painted ? lesser(sum[c] / sum[3] * alpha, alpha) : Lanes{};
-    out[3] = alpha;
-}
 
-// Premultiplied levels as straight colour in 0..1 (straight() of them in one division), alpha too.
-VD_INLINE void straightOf(Lanes (&levels)[4]) {
-    const auto opaque = levels[3] > 0;
-    for (int c = 0; c < 3; ++c) levels[c] = opaque ? lesser(splat(1), levels[c] / levels[3]) : Lanes{};
-    levels[3] = opaque ? levels[3] * (1.0f / 255.0f) : Lanes{};
-}
+    // The strokes of a vector of pixels, traced side by side, a pixel a lane: three lines across
+    // the flow through each pixel, each line followed both ways. The six kinds of stroke are six
+    // vectors whose reads and square roots overlap: one stroke alone would wait for each step's
+    // reads and roots before it can take the next. Kind j follows line j % 3, backwards from j = 3.
+    static constexpr int kStrokeKinds = 6;
 
-// The frost noise in 0..1, tiled, stretched four times along the stroke.
-VD_INLINE Lanes bristleNoise(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, const FlowLanes& f) {
-    const FragmentSampler& noise = s.noise;
-    if (noise.width <= 0 || noise.height <= 0) return splat(0.5f);
-    const Lanes lx = (x + u.shiftX) * u.inverseScale, ly = (y + u.shiftY) * u.inverseScale;
-    const Lanes along = (lx * f.dx + ly * f.dy) / 4, across = -lx * f.dy + ly * f.dx;
-    const Lanes column = along / float(noise.width), row = across / float(noise.height);
-    return nearestTexelLevels0(noise, (column - floorLanes(column)) * float(noise.width),
-                               (row - floorLanes(row)) * float(noise.height)) *
-           (1.0f / 255.0f);
-}
+    struct StrokeLanes {
+        Lanes x[kStrokeKinds], y[kStrokeKinds];
+        Lanes step;
+        // Channel c of the paint each kind of stroke gathered, in levels.
+        Lanes paint[kStrokeKinds][4] = {};
+    };
 
-VD_INLINE Lanes luminanceOf(const Lanes (&straight)[4]) {
-    return 0.2126f * straight[0] + 0.7152f * straight[1] + 0.0722f * straight[2];
-}
-
-// The paint's height right of, left of, below and above each point: its luminance and the
-// bristle.
-template <Reads Kind>
-VD_INLINE void heightsAround(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, const FlowLanes& f,
-                             Lanes (&heights)[4]) {
-    const float offsetX[4] = {1, -1, 0, 0}, offsetY[4] = {0, 0, 1, -1};
-    for (int k = 0; k < 4; ++k) {
-        const Lanes px = x + offsetX[k], py = y + offsetY[k];
-        Lanes levels[4];
-        linearTexelLevels<4, Kind>(s.picture, px * s.pictureX, py * s.pictureY, levels);
-        straightOf(levels);
-        heights[k] = luminanceOf(levels) + u.bristle * 0.08f * (bristleNoise(s, u, px, py, f) - 0.5f);
-    }
-}
-
-// v^24 by squaring.
-VD_INLINE Lanes power24(Lanes v) {
-    const Lanes cube = v * v * v, sixth = cube * cube, twelfth = sixth * sixth;
-    return twelfth * twelfth;
-}
-
-// The body pass's premultiplied RGBA in 0..1 of eight pixels: the paint lit as a height field,
-// or shaded by the bristles alone. Inside as for strokes().
-template <Reads Inside>
-VD_INLINE void body(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, Lanes (&out)[4]) {
-    constexpr Reads kOwn = Inside == Reads::inside ? Reads::centres : Reads::clamped;
-    const FlowLanes f = flowAt<Inside>(s, x, y);
-    Lanes paint[4];
-    linearTexelLevels<4, kOwn>(s.picture, x * s.pictureX, y * s.pictureY, paint);
-    straightOf(paint);
-    Lanes shade, highlight{};
-    if (u.lighting >= 0.5f) {
-        Lanes heights[4];
-        heightsAround<kOwn>(s, u, x, y, f, heights);
-        const Lanes gx = heights[0] - heights[1], gy = heights[2] - heights[3];
-        const Lanes nx = -gx * 6, ny = -gy * 6, length = sqrtLanes(nx * nx + ny * ny + 1);
-        const float lz = 0.8f, lLength = std::sqrt(u.lightX * u.lightX + u.lightY * u.lightY + lz * lz);
-        const Lanes facing = (nx * u.lightX + ny * u.lightY + lz) / (length * lLength);
-        shade = 0.35f + 0.65f * greater(Lanes{}, facing) / (lz / lLength);
-        const Lanes reflected = greater(Lanes{}, 2 * facing * (1 / length) - lz / lLength);
-        highlight = u.shine * 0.12f * power24(reflected);
-    } else {
-        shade = 1 + u.bristle * 0.03f * (bristleNoise(s, u, x, y, f) - 0.5f);
-    }
-    const Lanes a = clamped(paint[3], 0, 1);
-    for (int c = 0; c < 3; ++c) out[c] = clamped(paint[c] * shade + highlight, 0, 1) * a;
-    out[3] = a;
-}
-
-// Pixels first to first + 8 of a span as lanes, the last pixel again past its end.
-VD_INLINE Lanes spanLanes(const float* values, int first, int count, float offset) {
-    Lanes lanes;
-    for (int k = 0; k < 8; ++k) lanes[k] = values[std::min(first + k, count - 1)] + offset;
-    return lanes;
-}
-
-VD_INLINE void storePixels(const Lanes (&channels)[4], int pixels, float* rgba) {
-    for (int k = 0; k < pixels; ++k)
-        for (int c = 0; c < 4; ++c) rgba[4 * k + c] = channels[c][k];
-}
-
-VD_INLINE void shadeOilSpan(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    const OilUniforms u = uniformsOf(args);
-    // A picture or flow field without texels paints nothing.
-    if (args.samplers[0].width <= 0 || args.samplers[0].height <= 0 || args.samplers[1].width <= 0 ||
-        args.samplers[1].height <= 0) {
-        std::fill_n(rgba, 4 * count, 0.0f);
-        return;
-    }
-    const OilSources sources = sourcesOf(args, u);
-    // How far a stroke's reads reach from its pixel: half the smoothing across, a stroke's length
-    // along (no step is longer than its share of it), a texel for the mix and one for rounding.
-    const float strokeReach = 0.5f * std::abs(u.smoothing) + std::abs(u.strokeLength) + 2;
-    for (int i = 0; i < count; i += 8) {
-        const Lanes x = spanLanes(xs, i, count, 0), y = spanLanes(ys, i, count, u.top);
-        Lanes out[4];
-        if (u.pass < 0.5f) {
-            if (readsInside(sources.picture, x, y, strokeReach, sources.pictureX, sources.pictureY) &&
-                readsInside(sources.flow, x, y, strokeReach, sources.flowX, sources.flowY))
-                strokes<Reads::inside>(sources, u, x, y, out);
-            else
-                strokes<Reads::clamped>(sources, u, x, y, out);
-        } else if (readsInside(sources.picture, x, y, 2, sources.pictureX, sources.pictureY) &&
-                   readsInside(sources.flow, x, y, 2, sources.flowX, sources.flowY)) {
-            body<Reads::inside>(sources, u, x, y, out);
+    // The reads at every kind of stroke's points, scaled to the sampler's texels.
+    template <int Channels, Reads Kind>
+    static VD_INLINE void readRuns(const FragmentSampler& sampler, const Lanes (&x)[kStrokeKinds],
+                                   const Lanes (&y)[kStrokeKinds], float scaleX, float scaleY,
+                                   Lanes (&out)[kStrokeKinds][Channels]) {
+        if constexpr (Kind == Reads::clamped) {
+            for (int j = 0; j < kStrokeKinds; ++j)
+                laneTexelLevels<Channels>(sampler, x[j] * scaleX, y[j] * scaleY, out[j]);
         } else {
-            body<Reads::clamped>(sources, u, x, y, out);
+            Lanes tx[kStrokeKinds], ty[kStrokeKinds];
+            for (int j = 0; j < kStrokeKinds; ++j) tx[j] = x[j] * scaleX, ty[j] = y[j] * scaleY;
+            insideTexelLevels<Channels, kStrokeKinds>(sampler, tx, ty, out);
         }
-        storePixels(out, std::min(8, count - i), rgba + 4 * i);
     }
-}
 
-// The same loops built twice, for any x86-64 and for AVX2, with the same results on both.
+    // Each stroke from (x, y) along the field, its first step taken in its direction times the
+    // field's, every later one keeping the way the previous one went, gathering its weighted paint.
+    template <Reads Kind>
+    static VD_INLINE void traceStrokes(const OilSources& s, StrokeLanes& strokes) {
+        Lanes previousX[kStrokeKinds] = {}, previousY[kStrokeKinds] = {};
+        const Lanes zero{}, one = zero + 1;
+        for (int i = 1; i <= s.steps; ++i) {
+            const float weight = s.weights[std::size_t(i)];
+            Lanes f[kStrokeKinds][2];
+            readRuns<2, Kind>(s.flow, strokes.x, strokes.y, s.flowX, s.flowY, f);
+            for (int j = 0; j < kStrokeKinds; ++j) {
+                Lanes dx, dy;
+                unitLanes(f[j][0] * (2.0f / 255.0f) - 1, f[j][1] * (2.0f / 255.0f) - 1, dx, dy);
+                const Lanes turn = i == 1                                      ? (j < 3 ? one : zero - one)
+                                   : dx * previousX[j] + dy * previousY[j] < 0 ? zero - one
+                                                                               : one;
+                dx *= turn, dy *= turn;
+                previousX[j] = dx, previousY[j] = dy;
+                strokes.x[j] += dx * strokes.step, strokes.y[j] += dy * strokes.step;
+            }
+            Lanes paint[kStrokeKinds][4];
+            readRuns<4, Kind>(s.picture, strokes.x, strokes.y, s.pictureX, s.pictureY, paint);
+            for (int j = 0; j < kStrokeKinds; ++j)
+                for (int c = 0; c < 4; ++c) strokes.paint[j][c] += paint[j][c] * weight;
+        }
+    }
+
+    // The stroke pass's premultiplied RGBA in 0..1 of a vector of pixels: the strokes' straight
+    // mean colour, painted with the pixel's own alpha. Inside is Reads::inside where every read
+    // lies inside (the pixels' own are at texel centres then), else Reads::clamped.
+    template <Reads Inside>
+    static VD_INLINE void strokes(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, Lanes (&out)[4]) {
+        constexpr Reads kOwn = Inside == Reads::inside ? Reads::centres : Reads::clamped;
+        const FlowLanes f = flowAt<Inside>(s, x, y);
+        Lanes lineX[3], lineY[3];
+        for (int line = 0; line < 3; ++line) {
+            const float across = float(line - 1) * 0.5f * u.smoothing;
+            lineX[line] = x - f.dy * across, lineY[line] = y + f.dx * across;
+        }
+        StrokeLanes lanes;
+        lanes.step = u.strokeLength * (0.35f + 0.65f * f.anisotropy) / float(s.steps);
+        for (int j = 0; j < kStrokeKinds; ++j) lanes.x[j] = lineX[j % 3], lanes.y[j] = lineY[j % 3];
+        traceStrokes<Inside>(s, lanes);
+        Lanes sum[4] = {};
+        for (int line = 0; line < 3; ++line) {
+            Lanes centre[4];
+            if (line == 1)
+                laneTexelLevels<4, kOwn>(s.picture, lineX[line] * s.pictureX, lineY[line] * s.pictureY, centre);
+            else
+                laneTexelLevels<4, Inside>(s.picture, lineX[line] * s.pictureX, lineY[line] * s.pictureY, centre);
+            const float weight = line == 1 ? 1.0f : 0.5f;
+            for (int c = 0; c < 4; ++c)
+                sum[c] += (centre[c] + lanes.paint[line][c] + lanes.paint[line + 3][c]) * weight;
+        }
+        Lanes picture[4];
+        laneTexelLevels<4, kOwn>(s.picture, x * s.pictureX, y * s.pictureY, picture);
+        const Lanes alpha = picture[3] * (1.0f / 255.0f);
+        const auto painted = sum[3] > 0;
+        for (int c = 0; c < 3; ++c) out[c] = painted ? lesser(sum[c] / sum[3] * alpha, alpha) : Lanes{};
+        out[3] = alpha;
+    }
+
+    // Premultiplied levels as straight colour in 0..1 (straight() of them in one division), alpha
+    // too.
+    static VD_INLINE void straightOf(Lanes (&levels)[4]) {
+        const auto opaque = levels[3] > 0;
+        for (int c = 0; c < 3; ++c) levels[c] = opaque ? lesser(splat(1), levels[c] / levels[3]) : Lanes{};
+        levels[3] = opaque ? levels[3] * (1.0f / 255.0f) : Lanes{};
+    }
+
+    // The frost noise in 0..1, tiled, stretched four times along the stroke.
+    static VD_INLINE Lanes bristleNoise(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y,
+                                        const FlowLanes& f) {
+        const FragmentSampler& noise = s.noise;
+        if (noise.width <= 0 || noise.height <= 0) return splat(0.5f);
+        const Lanes lx = (x + u.shiftX) * u.inverseScale, ly = (y + u.shiftY) * u.inverseScale;
+        const Lanes along = (lx * f.dx + ly * f.dy) / 4, across = -lx * f.dy + ly * f.dx;
+        const Lanes column = along / float(noise.width), row = across / float(noise.height);
+        return nearestTexelLevels0(noise, (column - floorLanes(column)) * float(noise.width),
+                                   (row - floorLanes(row)) * float(noise.height)) *
+               (1.0f / 255.0f);
+    }
+
+    static VD_INLINE Lanes luminanceOf(const Lanes (&straight)[4]) {
+        return 0.2126f * straight[0] + 0.7152f * straight[1] + 0.0722f * straight[2];
+    }
+
+    // The paint's height right of, left of, below and above each point: its luminance and the
+    // bristle.
+    template <Reads Kind>
+    static VD_INLINE void heightsAround(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, const FlowLanes& f,
+                                        Lanes (&heights)[4]) {
+        const float offsetX[4] = {1, -1, 0, 0}, offsetY[4] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+            const Lanes px = x + offsetX[k], py = y + offsetY[k];
+            Lanes levels[4];
+            laneTexelLevels<4, Kind>(s.picture, px * s.pictureX, py * s.pictureY, levels);
+            straightOf(levels);
+            heights[k] = luminanceOf(levels) + u.bristle * 0.08f * (bristleNoise(s, u, px, py, f) - 0.5f);
+        }
+    }
+
+    // v^24 by squaring.
+    static VD_INLINE Lanes power24(Lanes v) {
+        const Lanes cube = v * v * v, sixth = cube * cube, twelfth = sixth * sixth;
+        return twelfth * twelfth;
+    }
+
+    // The body pass's premultiplied RGBA in 0..1 of a vector of pixels: the paint lit as a height
+    // field, or shaded by the bristles alone. Inside as for strokes().
+    template <Reads Inside>
+    static VD_INLINE void body(const OilSources& s, const OilUniforms& u, Lanes x, Lanes y, Lanes (&out)[4]) {
+        constexpr Reads kOwn = Inside == Reads::inside ? Reads::centres : Reads::clamped;
+        const FlowLanes f = flowAt<Inside>(s, x, y);
+        Lanes paint[4];
+        laneTexelLevels<4, kOwn>(s.picture, x * s.pictureX, y * s.pictureY, paint);
+        straightOf(paint);
+        Lanes shade, highlight{};
+        if (u.lighting >= 0.5f) {
+            Lanes heights[4];
+            heightsAround<kOwn>(s, u, x, y, f, heights);
+            const Lanes gx = heights[0] - heights[1], gy = heights[2] - heights[3];
+            const Lanes nx = -gx * 6, ny = -gy * 6, length = sqrtLanes(nx * nx + ny * ny + 1);
+            const float lz = 0.8f, lLength = std::sqrt(u.lightX * u.lightX + u.lightY * u.lightY + lz * lz);
+            const Lanes facing = (nx * u.lightX + ny * u.lightY + lz) / (length * lLength);
+            shade = 0.35f + 0.65f * greater(Lanes{}, facing) / (lz / lLength);
+            const Lanes reflected = greater(Lanes{}, 2 * facing * (1 / length) - lz / lLength);
+            highlight = u.shine * 0.12f * power24(reflected);
+        } else {
+            shade = 1 + u.bristle * 0.03f * (bristleNoise(s, u, x, y, f) - 0.5f);
+        }
+        const Lanes a = clamped(paint[3], 0, 1);
+        for (int c = 0; c < 3; ++c) out[c] = clamped(paint[c] * shade + highlight, 0, 1) * a;
+        out[3] = a;
+    }
+
+    // Pixels first to first + kCount of a span as lanes, the last pixel again past its end.
+    static VD_INLINE Lanes spanLanes(const float* values, int first, int count, float offset) {
+        Lanes lanes;
+        for (int k = 0; k < kCount; ++k) lanes[k] = values[std::min(first + k, count - 1)] + offset;
+        return lanes;
+    }
+
+    static VD_INLINE void storePixels(const Lanes (&channels)[4], int pixels, float* rgba) {
+        for (int k = 0; k < pixels; ++k)
+            for (int c = 0; c < 4; ++c) rgba[4 * k + c] = channels[c][k];
+    }
+
+    static VD_INLINE void shadeOilSpan(const FragmentArgs& args, const float* xs, const float* ys, int count,
+                                       float* rgba) {
+        const OilUniforms u = uniformsOf(args);
+        // A picture or flow field without texels paints nothing.
+        if (args.samplers[0].width <= 0 || args.samplers[0].height <= 0 || args.samplers[1].width <= 0 ||
+            args.samplers[1].height <= 0) {
+            std::fill_n(rgba, 4 * count, 0.0f);
+            return;
+        }
+        const OilSources sources = sourcesOf(args, u);
+        // How far a stroke's reads reach from its pixel: half the smoothing across, a stroke's
+        // length along (no step is longer than its share of it), a texel for the mix and one for
+        // rounding.
+        const float strokeReach = 0.5f * std::abs(u.smoothing) + std::abs(u.strokeLength) + 2;
+        for (int i = 0; i < count; i += kCount) {
+            const Lanes x = spanLanes(xs, i, count, 0), y = spanLanes(ys, i, count, u.top);
+            Lanes out[4];
+            if (u.pass < 0.5f) {
+                if (readsInside(sources.picture, x, y, strokeReach, sources.pictureX, sources.pictureY) &&
+                    readsInside(sources.flow, x, y, strokeReach, sources.flowX, sources.flowY))
+                    strokes<Reads::inside>(sources, u, x, y, out);
+                else
+                    strokes<Reads::clamped>(sources, u, x, y, out);
+            } else if (readsInside(sources.picture, x, y, 2, sources.pictureX, sources.pictureY) &&
+                       readsInside(sources.flow, x, y, 2, sources.flowX, sources.flowY)) {
+                body<Reads::inside>(sources, u, x, y, out);
+            } else {
+                body<Reads::clamped>(sources, u, x, y, out);
+            }
+            storePixels(out, std::min(kCount, count - i), rgba + 4 * i);
+        }
+    }
+};
+
+// The same loops on four lanes for any x86-64 and on eight for AVX2, with the same results on both.
 void shadeOilPortable(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    shadeOilSpan(args, xs, ys, count, rgba);
+    OilLanes<Float4>::shadeOilSpan(args, xs, ys, count, rgba);
 }
 
 #if VD_HAVE_AVX2_PATH
 VD_AVX2_EXACT void shadeOilAvx2(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    shadeOilSpan(args, xs, ys, count, rgba);
+    OilLanes<Float32x8>::shadeOilSpan(args, xs, ys, count, rgba);
 }
 #endif
 
 }  // namespace
 
 FragmentProgram oilPaintProgram() {
+    return oilPaintProgramFor(kernels::useAvx2());
+}
+
+FragmentProgram oilPaintProgramFor(bool avx2) {
     FragmentProgram program;
     program.assetName = kOilPaintProgram;
     program.uniformCount = kOilPaintUniformCount;
     program.samplerCount = 3;
-#if VD_HAVE_AVX2_PATH
-    if (kernels::useAvx2()) {
-        program.shadeRow = shadeOilAvx2;
-        return program;
-    }
-#endif
     program.shadeRow = shadeOilPortable;
+#if VD_HAVE_AVX2_PATH
+    if (avx2) program.shadeRow = shadeOilAvx2;
+#endif
     return program;
 }
 

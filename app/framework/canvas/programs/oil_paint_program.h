@@ -24,5 +24,8 @@ struct FragmentProgram;
 inline constexpr int kOilPaintUniformCount = 15;
 
 FragmentProgram oilPaintProgram();
+// The program as the portable build (avx2 false) or the AVX2 one draws it, for checking that both
+// draw the same; avx2 needs a processor with AVX2.
+FragmentProgram oilPaintProgramFor(bool avx2);
 
 }  // namespace vd

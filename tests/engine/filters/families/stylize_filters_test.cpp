@@ -11,13 +11,17 @@
 #include "engine/filters/stylize/wind.h"
 #include "family_test_support.h"
 #include "framework/canvas/fragment_program.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "framework/canvas/programs/oil_paint_program.h"
 #include "support/settle_task.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -222,6 +226,44 @@ TEST(OilPaint, FlowFieldFollowsEdgesAndIsReduced) {
 
     EXPECT_EQ(oilFlowSize({3000, 1500}), QSize(768, 384));
     EXPECT_EQ(oilFlowSize({100, 50}), QSize(100, 50));
+}
+
+// The AVX2 build of the program draws the portable build's colours to the bit, in both passes and
+// with lighting on and off, near the picture's edges and over translucent paint too; the portable
+// one is what a processor without AVX2 runs, which nothing else here does.
+TEST(OilPaint, BothBuildsDrawTheSameColours) {
+    if (!kernels::useAvx2()) GTEST_SKIP() << "no AVX2 here";
+    const int w = 90, h = 70;
+    QImage picture = test::detailedImage(w, h);
+    for (int y = 30; y < 50; ++y)
+        for (int x = 10; x < 60; ++x) picture.setPixelColor(x, y, QColor(40 + x, 200 - y, 90, x * 4 % 256));
+    picture = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QByteArray flow = oilFlowField(test::bytesOf(picture), w, h, 2);
+    std::vector<std::uint8_t> noise(16 * 16 * 4);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = std::uint8_t(i * 97 % 251);
+    const FragmentSampler samplers[3] = {
+        {picture.constBits(), w, h, picture.bytesPerLine(), SamplerFilter::linear},
+        {reinterpret_cast<const std::uint8_t*>(flow.constData()), w, h, 4 * w, SamplerFilter::linear},
+        {noise.data(), 16, 16, 64, SamplerFilter::nearest}};
+    const FragmentProgram portable = oilPaintProgramFor(false), avx2 = oilPaintProgramFor(true);
+    std::vector<float> xs(w), ys(w), first(4 * w), second(4 * w);
+    for (int x = 0; x < w; ++x) xs[std::size_t(x)] = float(x) + 0.5f;
+    for (const auto& [pass, lighting] : {std::pair{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}}) {
+        const float uniforms[kOilPaintUniformCount] = {float(w), float(h), 0, pass, 4,    8, 0.5f, 12,
+                                                       0.5f,     -0.866f,  0.1f, lighting, 3, -2, 1};
+        const FragmentArgs args{uniforms, samplers};
+        for (int y = 0; y < h; ++y) {
+            std::fill(ys.begin(), ys.end(), float(y) + 0.5f);
+            // A row in two spans, neither a whole number of vectors long.
+            for (const auto& [start, count] : {std::pair{0, 37}, {37, w - 37}}) {
+                const std::size_t at = std::size_t(start);
+                portable.shadeRow(args, xs.data() + at, ys.data() + at, count, first.data() + 4 * at);
+                avx2.shadeRow(args, xs.data() + at, ys.data() + at, count, second.data() + 4 * at);
+            }
+            ASSERT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0)
+                << "pass " << pass << ", lighting " << lighting << ", row " << y;
+        }
+    }
 }
 
 // Stripes of a 16-pixel period at this angle (degrees, y down), soft across.
