@@ -186,15 +186,15 @@ double reduceNoiseCost(const FilterValues& values, double pixelsPerUnit) {
     return cost;
 }
 
-// The strokes and the paint's body cost the same at any values; the flow field is worked on the
-// picture reduced to kOilFlowSide, its structure tensor blurred over three deviations of the
-// brush each way.
+// The strokes and the paint's body cost the same at any values, on eight vector lanes, or four
+// where the processor has no AVX2; the flow field is worked on the picture reduced to
+// kOilFlowSide, its structure tensor blurred over three deviations of the brush each way.
 double oilPaintCost(const FilterValues& values, QSize image, double pixelsPerUnit) {
     const double longer = std::max({image.width(), image.height(), 1});
     const double reduced = std::min(1.0, kOilFlowSide / longer);
     const double brush = std::max(0.5, (2 * values.number("scale") + 2) * pixelsPerUnit);
     const double taps = 2 * std::max(1.0, std::ceil(3 * std::max(0.5, brush * reduced))) + 1;
-    return 1650 + reduced * reduced * (150 + 6 * taps);
+    return (kernels::useAvx2() ? 600 : 1600) + reduced * reduced * (200 + 6 * taps);
 }
 
 std::map<std::string, FilterCost, std::less<>> costModels() {
