@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 // Vectors of eight pass only between inlined functions here: no call's ABI is at stake.
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif

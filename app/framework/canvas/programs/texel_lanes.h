@@ -15,7 +15,7 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 // Vectors of eight are only ever passed between inlined functions: no call's ABI is at stake.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -259,6 +259,6 @@ VD_INLINE Lanes nearestTexelLevels0(const FragmentSampler& sampler, Lanes x, Lan
 
 }  // namespace vd::program_math
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
