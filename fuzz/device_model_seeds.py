@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seeds of the device_model fuzzer into fuzz/corpus/device_model: a small textured
 device model and the shapes the check in front of the GPU loader must judge, sound and hostile
-(sparse substitutions, strided and overlapping elements, files named outside the model)."""
+(sparse substitutions, strided and overlapping elements, files named outside the model, primitives
+of fewer points than a triangle)."""
 import copy
 import json
 import pathlib
@@ -105,6 +106,17 @@ def counted(count):
     return edit
 
 
+def drawing_two(indexed):
+    def edit(model):
+        if indexed:
+            model.document["accessors"][3]["count"] = 2
+            return
+        del model.document["meshes"][0]["primitives"][0]["indices"]
+        for accessor in model.document["accessors"][:3]:
+            accessor["count"] = 2
+    return edit
+
+
 seeds = {
     "sound": Model().bytes(),
     "sparse_sound": variant(sparse(1, 2)),
@@ -118,6 +130,8 @@ seeds = {
     "buffer_twelve_folders_up": variant(named("buffer", "../" * 12 + "etc/hostname")),
     "buffer_in_a_data_uri": variant(named("buffer", "data:application/octet-stream;base64," + "A" * 24)),
     "picture_twelve_folders_up": variant(named("image", "../" * 12 + "secret.png")),
+    "two_indices": variant(drawing_two(True)),
+    "two_vertices_unindexed": variant(drawing_two(False)),
 }
 folder = pathlib.Path(__file__).resolve().parent / "corpus" / "device_model"
 folder.mkdir(parents=True, exist_ok=True)

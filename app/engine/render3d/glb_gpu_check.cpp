@@ -388,6 +388,10 @@ class GpuLoaderCheck {
                     fail("An index is outside the primitive's " + std::to_string(vertices) + " vertices.");
                 indices = accessor.count;
             }
+            // The loader derives tangents from the whole triangles of whatever a primitive draws, and
+            // ends the process on a primitive with none.
+            if (indices < 3)
+                fail("A primitive draws " + std::to_string(indices) + " points, fewer than a triangle's 3.");
             drawn.vertices += vertices;
             drawn.indices += indices;
             ++drawn.primitives;

@@ -137,6 +137,14 @@ TEST(GlbGpuCheck, RefusesWhatTheLoaderWouldTrustWithTheReason) {
              m.document["accessors"][1]["count"] = 2;
          }),
          "A primitive's attributes differ in length."},
+        {"two indices", editedTriangle([](auto& m) { m.document["accessors"][2]["count"] = 2; }),
+         "A primitive draws 2 points, fewer than a triangle's 3."},
+        {"two vertices and no indices", editedTriangle([](auto& m) {
+             m.document["meshes"][0]["primitives"][0].erase("indices");
+             m.document["accessors"][0]["count"] = 2;
+             m.document["accessors"][1]["count"] = 2;
+         }),
+         "A primitive draws 2 points, fewer than a triangle's 3."},
         {"a node of two parents", editedTriangle([](auto& m) {
              m.document["nodes"] = json::array({{{"mesh", 0}}, {{"children", {0}}}, {{"children", {0}}}});
              m.document["scenes"][0]["nodes"] = {1, 2};
