@@ -2,6 +2,7 @@
 
 #include "engine/filters/engine/band_slice.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
+#include "framework/canvas/programs/texel_reads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,10 @@ constexpr int kMaxChunks = 2;
 // Past this step a grid row's taps lie on as many cache lines as the program's reads do, and the
 // lanes gain nothing.
 constexpr float kMaxStep = 16;
-// The vertical weights' fixed point, as the program's bilinear reads round them.
-constexpr int kWeightBits = 14;
-constexpr float kWeightOne = float(1 << kWeightBits);
+// The vertical weights' fixed point and floor, as the program's bilinear reads take them.
+using program_math::floorOf;
+using program_math::kWeightBits;
+using program_math::kWeightOne;
 
 // Whether the taps lie a whole number of pixels apart, from 1 up to where the planes still gain.
 bool steppedGrid(const SmartGridSettings& settings) {
@@ -98,11 +100,6 @@ struct Grain {
         return bits[qsizetype(row) * bytesPerLine + qsizetype(column) * 4] * (1.0f / 255.0f);
     }
 };
-
-int floorOf(float v) {
-    const int truncated = int(v);
-    return truncated - int(float(truncated) > v);
-}
 
 #if VD_HAVE_AVX2_PATH
 

@@ -2,6 +2,7 @@
 
 #include "engine/filters/engine/band_slice.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
+#include "framework/canvas/programs/texel_reads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +14,10 @@ namespace vd {
 
 namespace {
 
-// The vertical weights' fixed point, as the program's bilinear reads round them.
-constexpr int kWeightBits = 14;
-constexpr float kWeightOne = float(1 << kWeightBits);
-
-int floorOf(float v) {
-    const int truncated = int(v);
-    return truncated - int(float(truncated) > v);
-}
+// The vertical weights' fixed point and floor, as the program's bilinear reads take them.
+using program_math::floorOf;
+using program_math::kWeightBits;
+using program_math::kWeightOne;
 
 // The grid's taps along one axis, each at a texel and a share of the next one, and the weights
 // they add up to on each texel offset.
