@@ -47,11 +47,11 @@ using IntLanes = typename LaneTraits<Lanes>::Ints;
 template <typename Lanes>
 inline constexpr int kLaneCount = LaneTraits<Lanes>::count;
 
-// Four lanes of four as one vector (the whole in AVX registers), in registers: halves stored and
-// read back whole would wait for both stores to reach the cache.
+// A vector of whole numbers from its parts of four (one, or two joined in registers: parts stored
+// and read back whole would wait for both stores to reach the cache).
 template <typename Whole>
 VD_INLINE Whole joinedQuarters(const Int4* parts) {
-    if constexpr (kLaneCount<Float32x8> == sizeof(Whole) / sizeof(std::int32_t))
+    if constexpr (sizeof(Whole) == sizeof(Int32x8))
         return __builtin_shufflevector(parts[0], parts[1], 0, 1, 2, 3, 4, 5, 6, 7);
     else
         return parts[0];
