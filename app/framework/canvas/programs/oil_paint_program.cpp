@@ -187,19 +187,21 @@ struct OilLanes {
         lanes.step = u.strokeLength * (0.35f + 0.65f * f.anisotropy) / float(s.steps);
         for (int j = 0; j < kStrokeKinds; ++j) lanes.x[j] = lineX[j % 3], lanes.y[j] = lineY[j % 3];
         traceStrokes<Inside>(s, lanes);
+        // The middle line runs through the pixel itself (x - dy 0 is x): its centre is the
+        // pixel's own read.
+        Lanes picture[4];
+        laneTexelLevels<4, kOwn>(s.picture, x * s.pictureX, y * s.pictureY, picture);
         Lanes sum[4] = {};
         for (int line = 0; line < 3; ++line) {
             Lanes centre[4];
             if (line == 1)
-                laneTexelLevels<4, kOwn>(s.picture, lineX[line] * s.pictureX, lineY[line] * s.pictureY, centre);
+                std::copy_n(picture, 4, centre);
             else
                 laneTexelLevels<4, Inside>(s.picture, lineX[line] * s.pictureX, lineY[line] * s.pictureY, centre);
             const float weight = line == 1 ? 1.0f : 0.5f;
             for (int c = 0; c < 4; ++c)
                 sum[c] += (centre[c] + lanes.paint[line][c] + lanes.paint[line + 3][c]) * weight;
         }
-        Lanes picture[4];
-        laneTexelLevels<4, kOwn>(s.picture, x * s.pictureX, y * s.pictureY, picture);
         const Lanes alpha = picture[3] * (1.0f / 255.0f);
         const auto painted = sum[3] > 0;
         for (int c = 0; c < 3; ++c) out[c] = painted ? lesser(sum[c] / sum[3] * alpha, alpha) : Lanes{};

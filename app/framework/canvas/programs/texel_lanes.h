@@ -15,6 +15,10 @@
 #include <cstring>
 #include <limits>
 
+#if VD_HAVE_AVX2_PATH && !defined(__clang__)
+#include <immintrin.h>
+#endif
+
 #if defined(__GNUC__)
 // Vectors of eight are only ever passed between inlined functions: no call's ABI is at stake.
 #pragma GCC diagnostic push
@@ -139,6 +143,53 @@ VD_INLINE Lanes levelsOf(IntLanes<Lanes> words, int c) {
     return __builtin_convertvector((words >> (8 * c)) & 0xff, Lanes);
 }
 
+// Each lane's two 16-bit halves of a and b multiplied and summed: a.low b.low + a.high b.high.
+template <typename Ints>
+VD_INLINE Ints pairProducts(Ints a, Ints b) {
+    Ints sums;
+    for (int k = 0; k < int(sizeof(Ints) / sizeof(std::int32_t)); ++k)
+        sums[k] = std::int16_t(a[k] & 0xffff) * std::int16_t(b[k] & 0xffff) + (a[k] >> 16) * (b[k] >> 16);
+    return sums;
+}
+
+#ifdef __SSE2__
+VD_INLINE Int4 pairProducts(Int4 a, Int4 b) {
+    return Int4(_mm_madd_epi16(__m128i(a), __m128i(b)));
+}
+#endif
+
+#if VD_HAVE_AVX2_PATH && !defined(__clang__)
+// Inlined into the AVX2 loops only, the one place vectors of eight are built.
+VD_AVX2_EXACT inline Int32x8 pairProducts(Int32x8 a, Int32x8 b) {
+    return Int32x8(_mm256_madd_epi16(__m256i(a), __m256i(b)));
+}
+#elif defined(__SSE2__)
+// By halves: Clang refuses a call to an AVX function from the loops' shared bodies, which are not
+// built for AVX themselves (the sanitizer and fuzzing builds).
+VD_INLINE Int32x8 pairProducts(Int32x8 a, Int32x8 b) {
+    const Int4 low = pairProducts(Int4(__builtin_shufflevector(a, a, 0, 1, 2, 3)),
+                                  Int4(__builtin_shufflevector(b, b, 0, 1, 2, 3)));
+    const Int4 high = pairProducts(Int4(__builtin_shufflevector(a, a, 4, 5, 6, 7)),
+                                   Int4(__builtin_shufflevector(b, b, 4, 5, 6, 7)));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+#endif
+
+// Channel c of top and bottom texels mixed by 14-bit weights, weights' low half the top's and its
+// high half the bottom's, in levels times kWeightOne: whole numbers below 2^24, as floats hold
+// them. Each channel's two levels go to one lane's halves, so that one multiply-add of pairs
+// takes both products and their sum.
+template <int Channels, typename Lanes, typename Ints>
+VD_INLINE void verticalMixes(Ints top, Ints bottom, Ints weights, Lanes (&out)[Channels]) {
+    const Ints low = Ints{} + 0xffff, channels02 = Ints{} + 0x00ff00ff;
+    for (int odd = 0; odd < 2; ++odd) {
+        const Ints t = (top >> (8 * odd)) & channels02, b = (bottom >> (8 * odd)) & channels02;
+        if (odd < Channels) out[odd] = __builtin_convertvector(pairProducts((t & low) | (b << 16), weights), Lanes);
+        if (odd + 2 < Channels)
+            out[odd + 2] = __builtin_convertvector(pairProducts((t >> 16) | (b & ~low), weights), Lanes);
+    }
+}
+
 // Whether reads at every point from (x - reach, y - reach) to (x + reach, y + reach), scaled by
 // (scaleX, scaleY) to texels, lie inside the sampler, four texels each: then no read needs the
 // edges' clamping, nor a check for it. Not a number is not inside.
@@ -160,27 +211,24 @@ template <int Channels, int N, typename Lanes>
 VD_INLINE void insideTexelLevels(const FragmentSampler& sampler, const Lanes (&x)[N], const Lanes (&y)[N],
                                  Lanes (&out)[N][Channels]) {
     using Ints = IntLanes<Lanes>;
-    Lanes tx[N], lower[N];
-    Ints index[N];
+    Lanes tx[N];
+    Ints weights[N], index[N];
     for (int n = 0; n < N; ++n) {
         const Lanes fx = x[n] - 0.5f, fy = y[n] - 0.5f;
         const Ints x0 = __builtin_convertvector(fx, Ints), y0 = __builtin_convertvector(fy, Ints);
         tx[n] = fx - __builtin_convertvector(x0, Lanes);
         const Lanes ty = fy - __builtin_convertvector(y0, Lanes);
-        lower[n] = __builtin_convertvector(__builtin_convertvector(ty * kWeightOne + 0.5f, Ints), Lanes);
+        const Ints lower = __builtin_convertvector(ty * kWeightOne + 0.5f, Ints);
+        weights[n] = (std::int32_t(kWeightOne) - lower) | (lower << 16);
         index[n] = y0 * std::int32_t(sampler.bytesPerLine / 4) + x0;
     }
     TexelSquares<Ints> t[N];
     for (int n = 0; n < N; ++n) t[n] = texelSquares(sampler.bits, sampler.bytesPerLine, index[n]);
     for (int n = 0; n < N; ++n) {
-        const Lanes upper = kWeightOne - lower[n];
-        for (int c = 0; c < Channels; ++c) {
-            const Lanes left =
-                levelsOf<Lanes>(t[n].topLeft, c) * upper + levelsOf<Lanes>(t[n].bottomLeft, c) * lower[n];
-            const Lanes right =
-                levelsOf<Lanes>(t[n].topRight, c) * upper + levelsOf<Lanes>(t[n].bottomRight, c) * lower[n];
-            out[n][c] = (left + (right - left) * tx[n]) * (1 / kWeightOne);
-        }
+        Lanes left[Channels], right[Channels];
+        verticalMixes<Channels, Lanes>(t[n].topLeft, t[n].bottomLeft, weights[n], left);
+        verticalMixes<Channels, Lanes>(t[n].topRight, t[n].bottomRight, weights[n], right);
+        for (int c = 0; c < Channels; ++c) out[n][c] = (left[c] + (right[c] - left[c]) * tx[n]) * (1 / kWeightOne);
     }
 }
 
