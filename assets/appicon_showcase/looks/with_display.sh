@@ -15,6 +15,8 @@ trap 'stop_server; rm -rf "$scratch"' EXIT
 
 # Starts a server and runs the command on it.
 run_on_fresh_display() {
+  # The last server's number must not be read as this one's.
+  rm -f "$scratch/display"
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/server.log" &
   server=$!
   tries=0
