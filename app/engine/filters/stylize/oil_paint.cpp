@@ -8,6 +8,7 @@
 #include "engine/filters/model/filter_values.h"
 #include "engine/filters/stylize/oil_paint_shader.h"
 #include "engine/image/textures/frost_noise_texture.h"
+#include "framework/canvas/programs/oil_paint_program.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,15 +120,18 @@ QByteArray oilFlowField(const QByteArray& bytes, int w, int h, double sigma) {
     return out;
 }
 
-Task<QImage> oilFlowImage(QImage image, double sigma) {
+Task<OilFlowImages> oilFlowImages(QImage image, double sigma) {
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    std::function<QImage()> work = [image = std::move(image), sigma] {
+    std::function<OilFlowImages()> work = [image = std::move(image), sigma] {
         const QSize size = oilFlowSize(image.size());
         const double f = image.width() > 0 ? double(size.width()) / image.width() : 1;
         const QImage reduced =
             size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const int w = size.width(), h = size.height();
-        return imageFromFilterPixels(oilFlowField(readFilterPixels(reduced), w, h, std::max(0.5, sigma * f)), w, h);
+        QImage field =
+            imageFromFilterPixels(oilFlowField(readFilterPixels(reduced), w, h, std::max(0.5, sigma * f)), w, h);
+        QImage squares = oilFlowSquares(field);
+        return OilFlowImages{std::move(field), std::move(squares)};
     };
     co_return co_await runPixelJob(std::move(work));
 }
@@ -140,16 +144,16 @@ Task<QImage> oilPaint(QImage image, OilPaintParams params, const FilterRunContex
     co_await ensureShaderReady(std::move(isReady), std::move(preload));
     const std::shared_ptr<const QImage> noise = co_await FrostNoiseTexture::instance().ensure();
     const QImage picture = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    QImage flow = co_await oilFlowImage(picture, params.brushSize);
+    const OilFlowImages flow = co_await oilFlowImages(picture, params.brushSize);
     run.throwIfCancelled();
     const int width = picture.width(), height = picture.height();
     const QImage noiseImage = noise ? *noise : QImage();
     std::function<Shader(double)> strokes = [&](double top) {
-        return *shader.build(flow, picture, noiseImage, params, 0, top);
+        return *shader.build(flow.field, flow.squares, picture, noiseImage, params, 0, top);
     };
     QImage painted = co_await drawInBands(height, kBandPixelBudget, run, std::move(strokes), width);
     std::function<Shader(double)> body = [&](double top) {
-        return *shader.build(flow, painted, noiseImage, params, 1, top);
+        return *shader.build(flow.field, flow.squares, painted, noiseImage, params, 1, top);
     };
     QImage result = co_await drawInBands(height, kBandPixelBudget, run, std::move(body), width);
     co_return result;

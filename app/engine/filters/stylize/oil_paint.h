@@ -39,8 +39,12 @@ QSize oilFlowSize(QSize picture);
 // The flow field of premultiplied RGBA bytes: red and green the cos and sin of twice the stroke
 // angle, blue the anisotropy, all mapped to 0..255; alpha 255.
 QByteArray oilFlowField(const QByteArray& bytes, int width, int height, double sigma);
-// The flow field image of a picture, computed on a background worker.
-Task<QImage> oilFlowImage(QImage image, double sigma);
+// The flow field image of a picture and its squares (oilFlowSquares), computed on a background
+// worker.
+struct OilFlowImages {
+    QImage field, squares;
+};
+Task<OilFlowImages> oilFlowImages(QImage image, double sigma);
 
 Task<QImage> oilPaint(QImage image, OilPaintParams params, const FilterRunContext& context);
 

@@ -31,12 +31,14 @@ std::vector<float> OilPaintShader::uniforms(QSize picture, const OilPaintParams&
             float(p.originShiftX),  float(p.originShiftY),   float(p.inverseScale)};
 }
 
-std::optional<Shader> OilPaintShader::build(const QImage& flowField, const QImage& picture, const QImage& noise,
-                                            const OilPaintParams& params, int pass, double top) const {
+std::optional<Shader> OilPaintShader::build(const QImage& flowField, const QImage& flowSquares, const QImage& picture,
+                                            const QImage& noise, const OilPaintParams& params, int pass,
+                                            double top) const {
     const FragmentProgram* loaded = program();
     if (!loaded) return std::nullopt;
-    return Shader::fragment(*loaded, uniforms(picture.size(), params, pass, top), {picture, flowField, noise},
-                            {SamplerFilter::linear, SamplerFilter::linear, SamplerFilter::nearest});
+    return Shader::fragment(
+        *loaded, uniforms(picture.size(), params, pass, top), {picture, flowField, noise, flowSquares},
+        {SamplerFilter::linear, SamplerFilter::linear, SamplerFilter::nearest, SamplerFilter::nearest});
 }
 
 }  // namespace vd

@@ -1,5 +1,5 @@
-// The oil paint program's wrapper: one band of one pass, with the flow field, the picture and the
-// frost noise as its samplers.
+// The oil paint program's wrapper: one band of one pass, with the flow field, the picture, the
+// frost noise and the flow field's squares as its samplers.
 #pragma once
 
 #include "framework/canvas/shader.h"
@@ -20,8 +20,9 @@ class OilPaintShader : public FragmentShaderWrapper {
 
     // Nothing until the program is loaded. pass 0 lays strokes on the input, pass 1 gives the
     // result of pass 0 its bristle and light; top is the band's first image row.
-    std::optional<Shader> build(const QImage& flowField, const QImage& picture, const QImage& noise,
-                                const OilPaintParams& params, int pass, double top) const;
+    // flowSquares is oilFlowSquares(flowField).
+    std::optional<Shader> build(const QImage& flowField, const QImage& flowSquares, const QImage& picture,
+                                const QImage& noise, const OilPaintParams& params, int pass, double top) const;
     static std::vector<float> uniforms(QSize picture, const OilPaintParams& params, int pass, double top);
 
   private:

@@ -7,6 +7,8 @@
 #include "framework/canvas/programs/texel_lanes.h"
 #include "framework/canvas/programs/texel_reads.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,6 +41,8 @@ struct OilSources {
     const FragmentSampler& picture;
     const FragmentSampler& flow;
     const FragmentSampler& noise;
+    // The flow field's squares, as oilFlowSquares() lays them out.
+    const FragmentSampler& squares;
     float pictureX, pictureY, flowX, flowY;
     int steps;
     // Index i: the Gaussian weight of step i of steps along a stroke.
@@ -51,6 +55,7 @@ OilSources sourcesOf(const FragmentArgs& args, const OilUniforms& u) {
     OilSources s{picture,
                  flow,
                  args.samplers[2],
+                 args.samplers[3],
                  float(picture.width) / u.width,
                  float(picture.height) / u.height,
                  float(flow.width) / u.width,
@@ -129,7 +134,12 @@ struct OilLanes {
         Lanes paint[kStrokeKinds][4] = {};
     };
 
-    // The reads at every kind of stroke's points, scaled to the sampler's texels.
+    // What the reads below give a level in: one, or kWeightOne where every read lies inside.
+    template <Reads Kind>
+    static constexpr float kReadScale = Kind == Reads::clamped ? 1.0f : 1 / kWeightOne;
+
+    // The reads at every kind of stroke's points, scaled to the sampler's texels, in levels times
+    // 1 / kReadScale.
     template <int Channels, Reads Kind>
     static VD_INLINE void readRuns(const FragmentSampler& sampler, const Lanes (&x)[kStrokeKinds],
                                    const Lanes (&y)[kStrokeKinds], float scaleX, float scaleY,
@@ -140,34 +150,51 @@ struct OilLanes {
         } else {
             Lanes tx[kStrokeKinds], ty[kStrokeKinds];
             for (int j = 0; j < kStrokeKinds; ++j) tx[j] = x[j] * scaleX, ty[j] = y[j] * scaleY;
-            insideTexelLevels<Channels, kStrokeKinds>(sampler, tx, ty, out);
+            insideTexelSums<Channels, kStrokeKinds>(sampler, tx, ty, out);
         }
     }
 
     // Each stroke from (x, y) along the field, its first step taken in its direction times the
     // field's, every later one keeping the way the previous one went, gathering its weighted paint.
+    // The paint at a step's end is read after the field there and the next step's direction: the
+    // reads a later step waits for go first, and the paint's, which none waits for, fill the wait
+    // for the direction's roots. Round i + 1 reads the paint of step i.
     template <Reads Kind>
     static VD_INLINE void traceStrokes(const OilSources& s, StrokeLanes& strokes) {
         Lanes previousX[kStrokeKinds] = {}, previousY[kStrokeKinds] = {};
         const Lanes zero{}, one = zero + 1;
-        for (int i = 1; i <= s.steps; ++i) {
-            const float weight = s.weights[std::size_t(i)];
-            Lanes f[kStrokeKinds][2];
-            readRuns<2, Kind>(s.flow, strokes.x, strokes.y, s.flowX, s.flowY, f);
-            for (int j = 0; j < kStrokeKinds; ++j) {
-                Lanes dx, dy;
-                unitLanes(f[j][0] * (2.0f / 255.0f) - 1, f[j][1] * (2.0f / 255.0f) - 1, dx, dy);
-                const Lanes turn = i == 1                                      ? (j < 3 ? one : zero - one)
-                                   : dx * previousX[j] + dy * previousY[j] < 0 ? zero - one
-                                                                               : one;
-                dx *= turn, dy *= turn;
-                previousX[j] = dx, previousY[j] = dy;
-                strokes.x[j] += dx * strokes.step, strokes.y[j] += dy * strokes.step;
+        for (int i = 1; i <= s.steps + 1; ++i) {
+            Lanes dx[kStrokeKinds], dy[kStrokeKinds];
+            if (i <= s.steps) {
+                Lanes f[kStrokeKinds][2];
+                if constexpr (Kind == Reads::clamped) {
+                    readRuns<2, Kind>(s.flow, strokes.x, strokes.y, s.flowX, s.flowY, f);
+                } else {
+                    Lanes tx[kStrokeKinds], ty[kStrokeKinds];
+                    for (int j = 0; j < kStrokeKinds; ++j)
+                        tx[j] = strokes.x[j] * s.flowX, ty[j] = strokes.y[j] * s.flowY;
+                    insideSquareSums<kStrokeKinds>(s.squares, tx, ty, f);
+                }
+                for (int j = 0; j < kStrokeKinds; ++j) {
+                    constexpr float kUnit = 2.0f / 255.0f * kReadScale<Kind>;
+                    unitLanes(f[j][0] * kUnit - 1, f[j][1] * kUnit - 1, dx[j], dy[j]);
+                    const Lanes turn = i == 1                                            ? (j < 3 ? one : zero - one)
+                                       : dx[j] * previousX[j] + dy[j] * previousY[j] < 0 ? zero - one
+                                                                                         : one;
+                    dx[j] *= turn, dy[j] *= turn;
+                    previousX[j] = dx[j], previousY[j] = dy[j];
+                }
             }
-            Lanes paint[kStrokeKinds][4];
-            readRuns<4, Kind>(s.picture, strokes.x, strokes.y, s.pictureX, s.pictureY, paint);
-            for (int j = 0; j < kStrokeKinds; ++j)
-                for (int c = 0; c < 4; ++c) strokes.paint[j][c] += paint[j][c] * weight;
+            if (i > 1) {
+                const float weight = s.weights[std::size_t(i - 1)] * kReadScale<Kind>;
+                Lanes paint[kStrokeKinds][4];
+                readRuns<4, Kind>(s.picture, strokes.x, strokes.y, s.pictureX, s.pictureY, paint);
+                for (int j = 0; j < kStrokeKinds; ++j)
+                    for (int c = 0; c < 4; ++c) strokes.paint[j][c] += paint[j][c] * weight;
+            }
+            if (i <= s.steps)
+                for (int j = 0; j < kStrokeKinds; ++j)
+                    strokes.x[j] += dx[j] * strokes.step, strokes.y[j] += dy[j] * strokes.step;
         }
     }
 
@@ -294,6 +321,19 @@ struct OilLanes {
             for (int c = 0; c < 4; ++c) rgba[4 * k + c] = channels[c][k];
     }
 
+    // One vector of pixels of a pass: the strokes, or the body.
+    template <bool Strokes, Reads Inside>
+    static VD_INLINE void shadeVector(const OilSources& s, const OilUniforms& u, const Lanes& x, const Lanes& y,
+                                      Lanes (&out)[4]) {
+        if constexpr (Strokes)
+            strokes<Inside>(s, u, x, y, out);
+        else
+            body<Inside>(s, u, x, y, out);
+    }
+
+    // Vectors holds shade<Strokes, Inside>(), shadeVector's instance for this build, each its own
+    // function: one holding all four would leave the compiler too much to allocate registers for.
+    template <typename Vectors>
     static VD_INLINE void shadeOilSpan(const FragmentArgs& args, const float* xs, const float* ys, int count,
                                        float* rgba) {
         const OilUniforms u = uniformsOf(args);
@@ -308,20 +348,25 @@ struct OilLanes {
         // length along (no step is longer than its share of it), a texel for the mix and one for
         // rounding.
         const float strokeReach = 0.5f * std::abs(u.smoothing) + std::abs(u.strokeLength) + 2;
+        // Squares of another field than the flow's are never read.
+        const FragmentSampler& squares = sources.squares;
+        const bool squaresFit = squares.width == 2 * sources.flow.width && squares.height == sources.flow.height &&
+                                squares.bytesPerLine >= 8 * std::int64_t(sources.flow.width) &&
+                                wordAddressable(squares);
         for (int i = 0; i < count; i += kCount) {
             const Lanes x = spanLanes(xs, i, count, 0), y = spanLanes(ys, i, count, u.top);
             Lanes out[4];
             if (u.pass < 0.5f) {
-                if (readsInside(sources.picture, x, y, strokeReach, sources.pictureX, sources.pictureY) &&
+                if (squaresFit && readsInside(sources.picture, x, y, strokeReach, sources.pictureX, sources.pictureY) &&
                     readsInside(sources.flow, x, y, strokeReach, sources.flowX, sources.flowY))
-                    strokes<Reads::inside>(sources, u, x, y, out);
+                    Vectors::template shade<true, Reads::inside>(sources, u, x, y, out);
                 else
-                    strokes<Reads::clamped>(sources, u, x, y, out);
+                    Vectors::template shade<true, Reads::clamped>(sources, u, x, y, out);
             } else if (readsInside(sources.picture, x, y, 2, sources.pictureX, sources.pictureY) &&
                        readsInside(sources.flow, x, y, 2, sources.flowX, sources.flowY)) {
-                body<Reads::inside>(sources, u, x, y, out);
+                Vectors::template shade<false, Reads::inside>(sources, u, x, y, out);
             } else {
-                body<Reads::clamped>(sources, u, x, y, out);
+                Vectors::template shade<false, Reads::clamped>(sources, u, x, y, out);
             }
             storePixels(out, std::min(kCount, count - i), rgba + 4 * i);
         }
@@ -329,17 +374,55 @@ struct OilLanes {
 };
 
 // The same loops on four lanes for any x86-64 and on eight for AVX2, with the same results on both.
+struct PortableVectors {
+    template <bool Strokes, Reads Inside>
+    [[gnu::noinline]] static void shade(const OilSources& s, const OilUniforms& u, const Float4& x, const Float4& y,
+                                        Float4 (&out)[4]) {
+        OilLanes<Float4>::shadeVector<Strokes, Inside>(s, u, x, y, out);
+    }
+};
+
 void shadeOilPortable(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    OilLanes<Float4>::shadeOilSpan(args, xs, ys, count, rgba);
+    OilLanes<Float4>::shadeOilSpan<PortableVectors>(args, xs, ys, count, rgba);
 }
 
 #if VD_HAVE_AVX2_PATH
+struct Avx2Vectors {
+    template <bool Strokes, Reads Inside>
+    [[gnu::noinline]] VD_AVX2_EXACT static void shade(const OilSources& s, const OilUniforms& u, const Float32x8& x,
+                                                      const Float32x8& y, Float32x8 (&out)[4]) {
+        OilLanes<Float32x8>::shadeVector<Strokes, Inside>(s, u, x, y, out);
+    }
+};
+
 VD_AVX2_EXACT void shadeOilAvx2(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    OilLanes<Float32x8>::shadeOilSpan(args, xs, ys, count, rgba);
+    OilLanes<Float32x8>::shadeOilSpan<Avx2Vectors>(args, xs, ys, count, rgba);
 }
 #endif
 
 }  // namespace
+
+QImage oilFlowSquares(const QImage& flow) {
+    // The bytes as the program's samplers hold them; no conversion may touch the squares' bytes,
+    // which are no colours.
+    constexpr QImage::Format kSampled = QImage::Format_RGBA8888_Premultiplied;
+    const QImage field = flow.format() == kSampled ? flow : flow.convertToFormat(kSampled);
+    const int w = field.width(), h = field.height();
+    QImage squares(2 * w, h, kSampled);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* top = field.constScanLine(y);
+        const std::uint8_t* bottom = field.constScanLine(std::min(y + 1, h - 1));
+        std::uint8_t* out = squares.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            for (int side = 0; side < 2; ++side) {
+                const int column = 4 * std::min(x + side, w - 1);
+                std::uint8_t* square = out + 8 * x + 4 * side;
+                square[0] = top[column], square[1] = bottom[column];
+                square[2] = top[column + 1], square[3] = bottom[column + 1];
+            }
+    }
+    return squares;
+}
 
 FragmentProgram oilPaintProgram() {
     return oilPaintProgramFor(kernels::useAvx2());
@@ -349,7 +432,7 @@ FragmentProgram oilPaintProgramFor(bool avx2) {
     FragmentProgram program;
     program.assetName = kOilPaintProgram;
     program.uniformCount = kOilPaintUniformCount;
-    program.samplerCount = 3;
+    program.samplerCount = 4;
     program.shadeRow = shadeOilPortable;
 #if VD_HAVE_AVX2_PATH
     if (avx2) program.shadeRow = shadeOilAvx2;

@@ -14,8 +14,11 @@
 // direction (cos, -sin of its angle); 10 shine; 11 lighting (1 or 0); 12, 13 the shift from
 // image to layer pixels; 14 layer units per layer pixel for the noise.
 // Samplers: 0 the picture (linear), 1 the flow field (linear: red, green cos and sin of twice the
-// stroke angle, blue the anisotropy), 2 the frost noise (nearest).
+// stroke angle, blue the anisotropy), 2 the frost noise (nearest), 3 the flow field's squares
+// (oilFlowSquares).
 #pragma once
+
+class QImage;
 
 namespace vd {
 
@@ -24,6 +27,10 @@ struct FragmentProgram;
 inline constexpr int kOilPaintUniformCount = 15;
 
 FragmentProgram oilPaintProgram();
+// The flow field's cos and sin as the program reads them along strokes: texels 2x and 2x + 1 of row
+// y hold them for texels x and x + 1, each as row y's level then row y + 1's (cos top, cos bottom,
+// sin top, sin bottom), past the last row or column its own. Twice the field's width.
+QImage oilFlowSquares(const QImage& flow);
 // The program as the portable build (avx2 false) or the AVX2 one draws it, for checking that both
 // draw the same; avx2 needs a processor with AVX2.
 FragmentProgram oilPaintProgramFor(bool avx2);

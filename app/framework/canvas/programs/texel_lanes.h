@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #if VD_HAVE_AVX2_PATH && !defined(__clang__)
 #include <immintrin.h>
@@ -207,9 +208,11 @@ enum class Reads { clamped, inside, centres };
 
 // N runs of reads known to lie inside, phase by phase across the runs: every run's coordinates,
 // then every run's texels, then every run's mix, so that one run's reads overlap another's sums.
+// In levels times kWeightOne: a caller that scales the levels anyway folds the power of two into
+// its own factor, with the same products.
 template <int Channels, int N, typename Lanes>
-VD_INLINE void insideTexelLevels(const FragmentSampler& sampler, const Lanes (&x)[N], const Lanes (&y)[N],
-                                 Lanes (&out)[N][Channels]) {
+VD_INLINE void insideTexelSums(const FragmentSampler& sampler, const Lanes (&x)[N], const Lanes (&y)[N],
+                               Lanes (&out)[N][Channels]) {
     using Ints = IntLanes<Lanes>;
     Lanes tx[N];
     Ints weights[N], index[N];
@@ -228,7 +231,149 @@ VD_INLINE void insideTexelLevels(const FragmentSampler& sampler, const Lanes (&x
         Lanes left[Channels], right[Channels];
         verticalMixes<Channels, Lanes>(t[n].topLeft, t[n].bottomLeft, weights[n], left);
         verticalMixes<Channels, Lanes>(t[n].topRight, t[n].bottomRight, weights[n], right);
-        for (int c = 0; c < Channels; ++c) out[n][c] = (left[c] + (right[c] - left[c]) * tx[n]) * (1 / kWeightOne);
+        for (int c = 0; c < Channels; ++c) out[n][c] = left[c] + (right[c] - left[c]) * tx[n];
+    }
+}
+
+// The same in levels.
+template <int Channels, int N, typename Lanes>
+VD_INLINE void insideTexelLevels(const FragmentSampler& sampler, const Lanes (&x)[N], const Lanes (&y)[N],
+                                 Lanes (&out)[N][Channels]) {
+    insideTexelSums<Channels, N>(sampler, x, y, out);
+    for (int n = 0; n < N; ++n)
+        for (int c = 0; c < Channels; ++c) out[n][c] *= 1 / kWeightOne;
+}
+
+// Lane k's value in each lane of v's first four-lane part, lane k + 4's in the second's.
+template <int K>
+VD_INLINE Int4 quarterLanes(Int4 v) {
+    return __builtin_shufflevector(v, v, K, K, K, K);
+}
+
+template <int K>
+VD_INLINE Int32x8 quarterLanes(Int32x8 v) {
+    return __builtin_shufflevector(v, v, K, K, K, K, K + 4, K + 4, K + 4, K + 4);
+}
+
+// Within each four-lane part, lanes 0 and 1 of a and b interleaved (low), or lanes 2 and 3 (high);
+// and the low or high halves of a and b side by side (lowPairs, highPairs).
+template <typename Ints>
+VD_INLINE Ints lowLanes(Ints a, Ints b) {
+    if constexpr (sizeof(Ints) == sizeof(Int32x8))
+        return __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+    else
+        return __builtin_shufflevector(a, b, 0, 4, 1, 5);
+}
+
+template <typename Ints>
+VD_INLINE Ints highLanes(Ints a, Ints b) {
+    if constexpr (sizeof(Ints) == sizeof(Int32x8))
+        return __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+    else
+        return __builtin_shufflevector(a, b, 2, 6, 3, 7);
+}
+
+template <typename Ints>
+VD_INLINE Ints lowPairs(Ints a, Ints b) {
+    if constexpr (sizeof(Ints) == sizeof(Int32x8))
+        return __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
+    else
+        return __builtin_shufflevector(a, b, 0, 1, 4, 5);
+}
+
+template <typename Ints>
+VD_INLINE Ints highPairs(Ints a, Ints b) {
+    if constexpr (sizeof(Ints) == sizeof(Int32x8))
+        return __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15);
+    else
+        return __builtin_shufflevector(a, b, 2, 3, 6, 7);
+}
+
+typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint16_t Words8 __attribute__((vector_size(16)));
+typedef std::uint16_t Words16 __attribute__((vector_size(32)));
+
+// Sixteen bytes as sixteen 16-bit words.
+#if VD_HAVE_AVX2_PATH && !defined(__clang__)
+// One instruction, where GCC widens by halves. Inlined into the AVX2 loops only.
+VD_AVX2_EXACT inline Int32x8 widenedBytes(Bytes16 bytes) {
+    return Int32x8(_mm256_cvtepu8_epi16(__m128i(bytes)));
+}
+#else
+VD_INLINE Int32x8 widenedBytes(Bytes16 bytes) {
+    return Int32x8(__builtin_convertvector(bytes, Words16));
+}
+#endif
+
+// The squares' eight bytes at bits + 4 places[K] (and places[K + 4]'s beside them in vectors of
+// eight), widened to 16 bits.
+template <typename Ints, int K>
+VD_INLINE Ints squareWords(const std::uint8_t* bits, const std::int32_t* places) {
+    const std::uint8_t* first = bits + 4 * std::int64_t(places[K]);
+    if constexpr (sizeof(Ints) == sizeof(Int32x8)) {
+        const std::uint8_t* second = bits + 4 * std::int64_t(places[K + 4]);
+#ifdef __SSE2__
+        // Two reads into one register's halves: two stored and read back whole would wait for both
+        // stores to reach the cache.
+        const Bytes16 both = Bytes16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second))));
+#else
+        Bytes8 halves[2];
+        std::memcpy(&halves[0], first, 8);
+        std::memcpy(&halves[1], second, 8);
+        const Bytes16 both =
+            __builtin_shufflevector(halves[0], halves[1], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+#endif
+        return widenedBytes(both);
+    } else {
+        Bytes8 square;
+        std::memcpy(&square, first, 8);
+        return Ints(__builtin_convertvector(square, Words8));
+    }
+}
+
+// Per four-lane part, channels 0 and 1 of lane K's left and right texels, mixed by its weights.
+template <typename Ints, int... K>
+VD_INLINE void squareMixes(const std::uint8_t* bits, const std::int32_t* places, Ints weights, Ints (&mixes)[4],
+                           std::integer_sequence<int, K...>) {
+    ((mixes[K] = pairProducts(squareWords<Ints, K>(bits, places), quarterLanes<K>(weights))), ...);
+}
+
+// insideTexelSums of a field's channels 0 and 1, read from its squares: texels 2x and 2x + 1 of
+// row y of squares hold channel 0 of field texels (x, y) and (x, y + 1), then channel 1 of them,
+// then the same of x + 1. A lane's read is one read of eight bytes, its mix a multiply-add for
+// both channels of both columns, where four texels' words would take two reads, a shuffle to
+// part the columns and a multiply-add a channel a column. x and y are in the field's texels.
+template <int N, typename Lanes>
+VD_INLINE void insideSquareSums(const FragmentSampler& squares, const Lanes (&x)[N], const Lanes (&y)[N],
+                                Lanes (&out)[N][2]) {
+    using Ints = IntLanes<Lanes>;
+    Lanes tx[N];
+    Ints weights[N], index[N];
+    for (int n = 0; n < N; ++n) {
+        const Lanes fx = x[n] - 0.5f, fy = y[n] - 0.5f;
+        const Ints x0 = __builtin_convertvector(fx, Ints), y0 = __builtin_convertvector(fy, Ints);
+        tx[n] = fx - __builtin_convertvector(x0, Lanes);
+        const Lanes ty = fy - __builtin_convertvector(y0, Lanes);
+        const Ints lower = __builtin_convertvector(ty * kWeightOne + 0.5f, Ints);
+        weights[n] = (std::int32_t(kWeightOne) - lower) | (lower << 16);
+        index[n] = y0 * std::int32_t(squares.bytesPerLine / 4) + 2 * x0;
+    }
+    for (int n = 0; n < N; ++n) {
+        std::int32_t places[kLaneCount<Lanes>];
+        std::memcpy(places, &index[n], sizeof places);
+        // Lane k's (channel 0 left, channel 1 left, channel 0 right, channel 1 right) in mixes[k % 4],
+        // then turned to a vector a value.
+        Ints mixes[4];
+        squareMixes(squares.bits, places, weights[n], mixes, std::make_integer_sequence<int, 4>{});
+        const Ints front = lowLanes(mixes[0], mixes[1]), back = lowLanes(mixes[2], mixes[3]);
+        const Ints frontRight = highLanes(mixes[0], mixes[1]), backRight = highLanes(mixes[2], mixes[3]);
+        const Lanes left[2] = {__builtin_convertvector(lowPairs(front, back), Lanes),
+                               __builtin_convertvector(highPairs(front, back), Lanes)};
+        const Lanes right[2] = {__builtin_convertvector(lowPairs(frontRight, backRight), Lanes),
+                                __builtin_convertvector(highPairs(frontRight, backRight), Lanes)};
+        for (int c = 0; c < 2; ++c) out[n][c] = left[c] + (right[c] - left[c]) * tx[n];
     }
 }
 
@@ -266,7 +411,7 @@ VD_INLINE void laneTexelLevels(const FragmentSampler& sampler, Lanes x, Lanes y,
 // floor() lane by lane.
 template <typename Lanes>
 VD_INLINE Lanes floorLanes(Lanes v) {
-    Lanes floors;
+    Lanes floors{};
     for (int k = 0; k < kLaneCount<Lanes>; ++k) floors[k] = __builtin_floorf(v[k]);
     return floors;
 }

@@ -241,10 +241,13 @@ TEST(OilPaint, BothBuildsDrawTheSameColours) {
     const QByteArray flow = oilFlowField(test::bytesOf(picture), w, h, 2);
     std::vector<std::uint8_t> noise(16 * 16 * 4);
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = std::uint8_t(i * 97 % 251);
-    const FragmentSampler samplers[3] = {
+    const QImage squares = oilFlowSquares(
+        QImage(reinterpret_cast<const uchar*>(flow.constData()), w, h, 4 * w, QImage::Format_RGBA8888_Premultiplied));
+    const FragmentSampler samplers[4] = {
         {picture.constBits(), w, h, picture.bytesPerLine(), SamplerFilter::linear},
         {reinterpret_cast<const std::uint8_t*>(flow.constData()), w, h, 4 * w, SamplerFilter::linear},
-        {noise.data(), 16, 16, 64, SamplerFilter::nearest}};
+        {noise.data(), 16, 16, 64, SamplerFilter::nearest},
+        {squares.constBits(), 2 * w, h, squares.bytesPerLine(), SamplerFilter::nearest}};
     const FragmentProgram portable = oilPaintProgramFor(false), avx2 = oilPaintProgramFor(true);
     std::vector<float> xs(w), ys(w), first(4 * w), second(4 * w);
     for (int x = 0; x < w; ++x) xs[std::size_t(x)] = float(x) + 0.5f;
