@@ -8,11 +8,23 @@
 #include "engine/filters/model/filter_values.h"
 #include "engine/filters/stylize/oil_paint_shader.h"
 #include "engine/image/textures/frost_noise_texture.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
+#include "framework/canvas/kernels/simd.h"
 #include "framework/canvas/programs/oil_paint_program.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if VD_HAVE_AVX2_PATH
+#include <immintrin.h>
+#endif
+
+#if defined(__GNUC__)
+// Vectors of doubles pass only between inlined functions here: no call's ABI is at stake.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace vd {
 
@@ -20,10 +32,59 @@ namespace {
 
 using Plane = std::vector<float>;
 
+typedef double Doubles __attribute__((vector_size(32)));
+
+#if VD_HAVE_AVX2_PATH
+// One conversion, where GCC's own goes through memory.
+VD_AVX2_EXACT inline Doubles avx2DoublesAt(const float* p) {
+    return Doubles(_mm256_cvtps_pd(_mm_loadu_ps(p)));
+}
+#endif
+
+// The four floats at p as doubles.
+template <bool Avx2>
+VD_INLINE Doubles doublesAt(const float* p) {
+#if VD_HAVE_AVX2_PATH
+    if constexpr (Avx2) return avx2DoublesAt(p);
+#endif
+    kernels::Float4 values;
+    std::memcpy(&values, p, sizeof values);
+    return __builtin_convertvector(values, Doubles);
+}
+
+// out[x] for every x below width: the sum in order over the taps of weights[i] times
+// sources[i][x], as a float. Sixteen sums at a time stay in registers across the taps.
+template <bool Avx2>
+VD_INLINE void weightedSums(const std::vector<const float*>& sources, const std::vector<float>& weights,
+                            std::size_t width, float* out) {
+    const std::size_t taps = weights.size();
+    std::size_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        Doubles a{}, b{}, c{}, d{};
+        for (std::size_t i = 0; i < taps; ++i) {
+            const double weight = weights[i];
+            const float* source = sources[i] + x;
+            a += weight * doublesAt<Avx2>(source), b += weight * doublesAt<Avx2>(source + 4);
+            c += weight * doublesAt<Avx2>(source + 8), d += weight * doublesAt<Avx2>(source + 12);
+        }
+        const Doubles sums[4] = {a, b, c, d};
+        for (int k = 0; k < 4; ++k) {
+            const kernels::Float4 rounded = __builtin_convertvector(sums[k], kernels::Float4);
+            std::memcpy(out + x + 4 * k, &rounded, sizeof rounded);
+        }
+    }
+    for (; x < width; ++x) {
+        double sum = 0;
+        for (std::size_t i = 0; i < taps; ++i) sum += double(weights[i]) * sources[i][x];
+        out[x] = float(sum);
+    }
+}
+
 // The plane blurred by a Gaussian of deviation sigma, rows then columns, edges repeated. Each
 // value's sum runs over the kernel in order; a whole row's sums run side by side, so that the
 // loops go over contiguous values without a clamp at every tap.
-void gaussian(Plane& plane, int w, int h, double sigma) {
+template <bool Avx2>
+VD_INLINE void gaussianBody(Plane& plane, int w, int h, double sigma) {
     const int r = std::max(1, int(std::ceil(3 * sigma)));
     std::vector<float> weights(std::size_t(2 * r + 1));
     double total = 0;
@@ -31,11 +92,7 @@ void gaussian(Plane& plane, int w, int h, double sigma) {
     for (int i = -r; i <= r; ++i)
         weights[std::size_t(i + r)] = float(std::exp(-double(i) * i / (2 * sigma * sigma)) / total);
     const std::size_t width = std::size_t(w);
-    std::vector<double> sums(width);
-    // Adds weight times source[x] to every sum.
-    const auto gather = [&](double weight, const float* source) {
-        for (std::size_t x = 0; x < width; ++x) sums[x] += weight * source[x];
-    };
+    std::vector<const float*> sources(weights.size());
     Plane across(plane.size());
     std::vector<float> padded(width + 2 * std::size_t(r));
     for (int y = 0; y < h; ++y) {
@@ -43,16 +100,33 @@ void gaussian(Plane& plane, int w, int h, double sigma) {
         std::fill_n(padded.begin(), r, row[0]);
         std::copy_n(row, width, padded.begin() + r);
         std::fill_n(padded.begin() + r + std::ptrdiff_t(width), r, row[width - 1]);
-        std::fill(sums.begin(), sums.end(), 0.0);
-        for (int i = -r; i <= r; ++i) gather(double(weights[std::size_t(i + r)]), padded.data() + r + i);
-        std::copy(sums.begin(), sums.end(), across.begin() + std::ptrdiff_t(std::size_t(y) * width));
+        for (int i = -r; i <= r; ++i) sources[std::size_t(i + r)] = padded.data() + r + i;
+        weightedSums<Avx2>(sources, weights, width, across.data() + std::size_t(y) * width);
     }
     for (int y = 0; y < h; ++y) {
-        std::fill(sums.begin(), sums.end(), 0.0);
         for (int i = -r; i <= r; ++i)
-            gather(double(weights[std::size_t(i + r)]), across.data() + std::size_t(std::clamp(y + i, 0, h - 1)) * width);
-        std::copy(sums.begin(), sums.end(), plane.begin() + std::ptrdiff_t(std::size_t(y) * width));
+            sources[std::size_t(i + r)] = across.data() + std::size_t(std::clamp(y + i, 0, h - 1)) * width;
+        weightedSums<Avx2>(sources, weights, width, plane.data() + std::size_t(y) * width);
     }
+}
+
+// The same sums on four doubles a vector where AVX2 is on: no multiply and add fused, so the
+// same plane to the bit.
+void gaussianPortable(Plane& plane, int w, int h, double sigma) {
+    gaussianBody<false>(plane, w, h, sigma);
+}
+
+#if VD_HAVE_AVX2_PATH
+VD_AVX2_EXACT void gaussianAvx2(Plane& plane, int w, int h, double sigma) {
+    gaussianBody<true>(plane, w, h, sigma);
+}
+#endif
+
+void gaussian(Plane& plane, int w, int h, double sigma) {
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) return gaussianAvx2(plane, w, h, sigma);
+#endif
+    gaussianPortable(plane, w, h, sigma);
 }
 
 std::uint8_t unitByte(double v) {
