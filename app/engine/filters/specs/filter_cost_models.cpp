@@ -194,7 +194,7 @@ double oilPaintCost(const FilterValues& values, QSize image, double pixelsPerUni
     const double reduced = std::min(1.0, kOilFlowSide / longer);
     const double brush = std::max(0.5, (2 * values.number("scale") + 2) * pixelsPerUnit);
     const double taps = 2 * std::max(1.0, std::ceil(3 * std::max(0.5, brush * reduced))) + 1;
-    return (kernels::useAvx2() ? 600 : 1600) + reduced * reduced * (200 + 6 * taps);
+    return (kernels::useAvx2() ? 479 : 1600) + reduced * reduced * (200 + 6 * taps);
 }
 
 std::map<std::string, FilterCost, std::less<>> costModels() {

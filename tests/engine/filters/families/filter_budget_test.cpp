@@ -16,7 +16,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -180,38 +179,24 @@ std::vector<std::pair<std::string, FilterValues>> sliderTops(const FilterSpec& s
 // A camera's photo and a filter at any value its slider offers run on the picture itself: at its
 // defaults on 7680 x 4320, and with each slider at its top on 3840 x 2160, drawn at one and at two
 // pixels a unit. Each run the budget would reduce is listed with what it would cost.
-// The runs whose filters are still too slow for it, at both scales (or at the one named); each
-// leaves this list when its filter is made fast enough, and a run listed here that is no longer
-// reduced fails too.
-const std::set<std::string> kStillReduced = {
-    "oil_paint defaults",
-};
-
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
-    std::vector<std::string> reduced, notReduced;
+    std::vector<std::string> reduced;
     for (const double pixelsPerUnit : {1.0, 2.0})
         for (const FilterSpec& spec : filterSpecs()) {
             std::vector<std::tuple<std::string, FilterValues, QSize>> runs = {
                 {"defaults", spec.defaults(), QSize(7680, 4320)}};
             for (auto& [name, values] : sliderTops(spec)) runs.emplace_back(name, values, QSize(3840, 2160));
             for (const auto& [name, values, image] : runs) {
-                const double perPixel = spec.costPerPixel(values, image, pixelsPerUnit);
-                const std::string run = spec.id + " " + name, atScale = run + " at " + std::to_string(int(pixelsPerUnit));
-                const bool listed = kStillReduced.contains(run) || kStillReduced.contains(atScale);
-                if (planFilterRun(spec, values, image, pixelsPerUnit).factor == 1) {
-                    if (listed) notReduced.push_back(kStillReduced.contains(run) ? run : atScale);
-                    continue;
-                }
-                if (listed) continue;
+                if (planFilterRun(spec, values, image, pixelsPerUnit).factor == 1) continue;
                 reduced.push_back(spec.id + " " + name + " on " + std::to_string(image.width()) + "x" +
                                   std::to_string(image.height()) + " at " + std::to_string(int(pixelsPerUnit)) +
-                                  " a unit: " + std::to_string(int(perPixel)) + " ns a pixel");
+                                  " a unit: " + std::to_string(int(spec.costPerPixel(values, image, pixelsPerUnit))) +
+                                  " ns a pixel");
             }
         }
     std::string list;
     for (const std::string& run : reduced) list += "\n  " + run;
     EXPECT_TRUE(reduced.empty()) << reduced.size() << " runs reduced:" << list;
-    EXPECT_TRUE(notReduced.empty()) << "no longer reduced, to be taken off the list: " << notReduced.front();
 }
 
 // The same bytes as the filter's own run where the budget holds it, through every kind of run:
