@@ -154,6 +154,20 @@ struct OilLanes {
         }
     }
 
+    // The flow field's cos and sin at every kind of stroke's points, as readRuns gives them: from
+    // the field's squares where every read lies inside.
+    template <Reads Kind>
+    static VD_INLINE void flowRuns(const OilSources& s, const Lanes (&x)[kStrokeKinds], const Lanes (&y)[kStrokeKinds],
+                                   Lanes (&out)[kStrokeKinds][2]) {
+        if constexpr (Kind == Reads::clamped) {
+            readRuns<2, Kind>(s.flow, x, y, s.flowX, s.flowY, out);
+        } else {
+            Lanes fx[kStrokeKinds], fy[kStrokeKinds];
+            for (int j = 0; j < kStrokeKinds; ++j) fx[j] = x[j] * s.flowX, fy[j] = y[j] * s.flowY;
+            insideSquareSums<kStrokeKinds>(s.squares, fx, fy, out);
+        }
+    }
+
     // Each stroke from (x, y) along the field, its first step taken in its direction times the
     // field's, every later one keeping the way the previous one went, gathering its weighted paint.
     // The paint at a step's end is read after the field there and the next step's direction: the
@@ -167,14 +181,7 @@ struct OilLanes {
             Lanes dx[kStrokeKinds], dy[kStrokeKinds];
             if (i <= s.steps) {
                 Lanes f[kStrokeKinds][2];
-                if constexpr (Kind == Reads::clamped) {
-                    readRuns<2, Kind>(s.flow, strokes.x, strokes.y, s.flowX, s.flowY, f);
-                } else {
-                    Lanes tx[kStrokeKinds], ty[kStrokeKinds];
-                    for (int j = 0; j < kStrokeKinds; ++j)
-                        tx[j] = strokes.x[j] * s.flowX, ty[j] = strokes.y[j] * s.flowY;
-                    insideSquareSums<kStrokeKinds>(s.squares, tx, ty, f);
-                }
+                flowRuns<Kind>(s, strokes.x, strokes.y, f);
                 for (int j = 0; j < kStrokeKinds; ++j) {
                     constexpr float kUnit = 2.0f / 255.0f * kReadScale<Kind>;
                     unitLanes(f[j][0] * kUnit - 1, f[j][1] * kUnit - 1, dx[j], dy[j]);
