@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#if VD_HAVE_AVX2_PATH
+#if VD_HAVE_AVX2_PATH && !defined(__clang__)
 #include <immintrin.h>
 #endif
 
@@ -34,8 +34,10 @@ using Plane = std::vector<float>;
 
 typedef double Doubles __attribute__((vector_size(32)));
 
-#if VD_HAVE_AVX2_PATH
-// One conversion, where GCC's own goes through memory.
+#if VD_HAVE_AVX2_PATH && !defined(__clang__)
+// One conversion, where GCC's own goes through memory. Clang refuses the call from the shared
+// bodies, which are not built for AVX themselves: its builds (the sanitizer and fuzzing ones) take
+// the generic conversion.
 VD_AVX2_EXACT inline Doubles avx2DoublesAt(const float* p) {
     return Doubles(_mm256_cvtps_pd(_mm_loadu_ps(p)));
 }
@@ -44,7 +46,7 @@ VD_AVX2_EXACT inline Doubles avx2DoublesAt(const float* p) {
 // The four floats at p as doubles.
 template <bool Avx2>
 VD_INLINE Doubles doublesAt(const float* p) {
-#if VD_HAVE_AVX2_PATH
+#if VD_HAVE_AVX2_PATH && !defined(__clang__)
     if constexpr (Avx2) return avx2DoublesAt(p);
 #endif
     kernels::Float4 values;

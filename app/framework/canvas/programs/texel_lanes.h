@@ -206,6 +206,24 @@ VD_INLINE bool readsInside(const FragmentSampler& sampler, Lanes x, Lanes y, flo
 // to lie inside (readsInside); or, inside too, at texel centres maybe, which read one texel each.
 enum class Reads { clamped, inside, centres };
 
+// Where bilinear reads at (x, y) known to lie inside fall: their top left texels (x0, y0), how far
+// right of them (tx), and their 14-bit row weights, the top row's in the low half.
+template <typename Lanes>
+struct ReadPlaces {
+    IntLanes<Lanes> x0, y0, weights;
+    Lanes tx;
+};
+
+template <typename Lanes>
+VD_INLINE ReadPlaces<Lanes> readPlaces(Lanes x, Lanes y) {
+    using Ints = IntLanes<Lanes>;
+    const Lanes fx = x - 0.5f, fy = y - 0.5f;
+    const Ints x0 = __builtin_convertvector(fx, Ints), y0 = __builtin_convertvector(fy, Ints);
+    const Lanes ty = fy - __builtin_convertvector(y0, Lanes);
+    const Ints lower = __builtin_convertvector(ty * kWeightOne + 0.5f, Ints);
+    return {x0, y0, (std::int32_t(kWeightOne) - lower) | (lower << 16), fx - __builtin_convertvector(x0, Lanes)};
+}
+
 // N runs of reads known to lie inside, phase by phase across the runs: every run's coordinates,
 // then every run's texels, then every run's mix, so that one run's reads overlap another's sums.
 // In levels times kWeightOne: a caller that scales the levels anyway folds the power of two into
@@ -217,13 +235,9 @@ VD_INLINE void insideTexelSums(const FragmentSampler& sampler, const Lanes (&x)[
     Lanes tx[N];
     Ints weights[N], index[N];
     for (int n = 0; n < N; ++n) {
-        const Lanes fx = x[n] - 0.5f, fy = y[n] - 0.5f;
-        const Ints x0 = __builtin_convertvector(fx, Ints), y0 = __builtin_convertvector(fy, Ints);
-        tx[n] = fx - __builtin_convertvector(x0, Lanes);
-        const Lanes ty = fy - __builtin_convertvector(y0, Lanes);
-        const Ints lower = __builtin_convertvector(ty * kWeightOne + 0.5f, Ints);
-        weights[n] = (std::int32_t(kWeightOne) - lower) | (lower << 16);
-        index[n] = y0 * std::int32_t(sampler.bytesPerLine / 4) + x0;
+        const ReadPlaces<Lanes> place = readPlaces(x[n], y[n]);
+        tx[n] = place.tx, weights[n] = place.weights;
+        index[n] = place.y0 * std::int32_t(sampler.bytesPerLine / 4) + place.x0;
     }
     TexelSquares<Ints> t[N];
     for (int n = 0; n < N; ++n) t[n] = texelSquares(sampler.bits, sampler.bytesPerLine, index[n]);
@@ -255,38 +269,15 @@ VD_INLINE Int32x8 quarterLanes(Int32x8 v) {
     return __builtin_shufflevector(v, v, K, K, K, K, K + 4, K + 4, K + 4, K + 4);
 }
 
-// Within each four-lane part, lanes 0 and 1 of a and b interleaved (low), or lanes 2 and 3 (high);
-// and the low or high halves of a and b side by side (lowPairs, highPairs).
-template <typename Ints>
-VD_INLINE Ints lowLanes(Ints a, Ints b) {
+// Within each four-lane part, the lanes Pattern names of a's part (0 to 3) and b's (4 to 7): one
+// shuffle a part.
+template <int... Pattern, typename Ints>
+VD_INLINE Ints partShuffle(Ints a, Ints b) {
     if constexpr (sizeof(Ints) == sizeof(Int32x8))
-        return __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+        return __builtin_shufflevector(a, b, (Pattern < 4 ? Pattern : Pattern + 4)...,
+                                       (Pattern < 4 ? Pattern + 4 : Pattern + 8)...);
     else
-        return __builtin_shufflevector(a, b, 0, 4, 1, 5);
-}
-
-template <typename Ints>
-VD_INLINE Ints highLanes(Ints a, Ints b) {
-    if constexpr (sizeof(Ints) == sizeof(Int32x8))
-        return __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
-    else
-        return __builtin_shufflevector(a, b, 2, 6, 3, 7);
-}
-
-template <typename Ints>
-VD_INLINE Ints lowPairs(Ints a, Ints b) {
-    if constexpr (sizeof(Ints) == sizeof(Int32x8))
-        return __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
-    else
-        return __builtin_shufflevector(a, b, 0, 1, 4, 5);
-}
-
-template <typename Ints>
-VD_INLINE Ints highPairs(Ints a, Ints b) {
-    if constexpr (sizeof(Ints) == sizeof(Int32x8))
-        return __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15);
-    else
-        return __builtin_shufflevector(a, b, 2, 3, 6, 7);
+        return __builtin_shufflevector(a, b, Pattern...);
 }
 
 typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
@@ -352,13 +343,9 @@ VD_INLINE void insideSquareSums(const FragmentSampler& squares, const Lanes (&x)
     Lanes tx[N];
     Ints weights[N], index[N];
     for (int n = 0; n < N; ++n) {
-        const Lanes fx = x[n] - 0.5f, fy = y[n] - 0.5f;
-        const Ints x0 = __builtin_convertvector(fx, Ints), y0 = __builtin_convertvector(fy, Ints);
-        tx[n] = fx - __builtin_convertvector(x0, Lanes);
-        const Lanes ty = fy - __builtin_convertvector(y0, Lanes);
-        const Ints lower = __builtin_convertvector(ty * kWeightOne + 0.5f, Ints);
-        weights[n] = (std::int32_t(kWeightOne) - lower) | (lower << 16);
-        index[n] = y0 * std::int32_t(squares.bytesPerLine / 4) + 2 * x0;
+        const ReadPlaces<Lanes> place = readPlaces(x[n], y[n]);
+        tx[n] = place.tx, weights[n] = place.weights;
+        index[n] = place.y0 * std::int32_t(squares.bytesPerLine / 4) + 2 * place.x0;
     }
     for (int n = 0; n < N; ++n) {
         std::int32_t places[kLaneCount<Lanes>];
@@ -367,12 +354,14 @@ VD_INLINE void insideSquareSums(const FragmentSampler& squares, const Lanes (&x)
         // then turned to a vector a value.
         Ints mixes[4];
         squareMixes(squares.bits, places, weights[n], mixes, std::make_integer_sequence<int, 4>{});
-        const Ints front = lowLanes(mixes[0], mixes[1]), back = lowLanes(mixes[2], mixes[3]);
-        const Ints frontRight = highLanes(mixes[0], mixes[1]), backRight = highLanes(mixes[2], mixes[3]);
-        const Lanes left[2] = {__builtin_convertvector(lowPairs(front, back), Lanes),
-                               __builtin_convertvector(highPairs(front, back), Lanes)};
-        const Lanes right[2] = {__builtin_convertvector(lowPairs(frontRight, backRight), Lanes),
-                                __builtin_convertvector(highPairs(frontRight, backRight), Lanes)};
+        const Ints front = partShuffle<0, 4, 1, 5>(mixes[0], mixes[1]);
+        const Ints back = partShuffle<0, 4, 1, 5>(mixes[2], mixes[3]);
+        const Ints frontRight = partShuffle<2, 6, 3, 7>(mixes[0], mixes[1]);
+        const Ints backRight = partShuffle<2, 6, 3, 7>(mixes[2], mixes[3]);
+        const Lanes left[2] = {__builtin_convertvector(partShuffle<0, 1, 4, 5>(front, back), Lanes),
+                               __builtin_convertvector(partShuffle<2, 3, 6, 7>(front, back), Lanes)};
+        const Lanes right[2] = {__builtin_convertvector(partShuffle<0, 1, 4, 5>(frontRight, backRight), Lanes),
+                                __builtin_convertvector(partShuffle<2, 3, 6, 7>(frontRight, backRight), Lanes)};
         for (int c = 0; c < 2; ++c) out[n][c] = left[c] + (right[c] - left[c]) * tx[n];
     }
 }
