@@ -206,22 +206,22 @@ VD_INLINE bool readsInside(const FragmentSampler& sampler, Lanes x, Lanes y, flo
 // to lie inside (readsInside); or, inside too, at texel centres maybe, which read one texel each.
 enum class Reads { clamped, inside, centres };
 
-// Where bilinear reads at (x, y) known to lie inside fall: their top left texels (x0, y0), how far
-// right of them (tx), and their 14-bit row weights, the top row's in the low half.
-template <typename Lanes>
-struct ReadPlaces {
-    IntLanes<Lanes> x0, y0, weights;
-    Lanes tx;
-};
-
-template <typename Lanes>
-VD_INLINE ReadPlaces<Lanes> readPlaces(Lanes x, Lanes y) {
+// Where N runs of bilinear reads at (x, y) known to lie inside fall: how far right of their top
+// left texels (tx), their 14-bit row weights (the top row's in the low half), and the top left
+// texels' places in words from the sampler's first, each texel texelWords words wide.
+template <int N, typename Lanes>
+VD_INLINE void readPlaces(const FragmentSampler& sampler, int texelWords, const Lanes (&x)[N], const Lanes (&y)[N],
+                          Lanes (&tx)[N], IntLanes<Lanes> (&weights)[N], IntLanes<Lanes> (&index)[N]) {
     using Ints = IntLanes<Lanes>;
-    const Lanes fx = x - 0.5f, fy = y - 0.5f;
-    const Ints x0 = __builtin_convertvector(fx, Ints), y0 = __builtin_convertvector(fy, Ints);
-    const Lanes ty = fy - __builtin_convertvector(y0, Lanes);
-    const Ints lower = __builtin_convertvector(ty * kWeightOne + 0.5f, Ints);
-    return {x0, y0, (std::int32_t(kWeightOne) - lower) | (lower << 16), fx - __builtin_convertvector(x0, Lanes)};
+    for (int n = 0; n < N; ++n) {
+        const Lanes fx = x[n] - 0.5f, fy = y[n] - 0.5f;
+        const Ints x0 = __builtin_convertvector(fx, Ints), y0 = __builtin_convertvector(fy, Ints);
+        tx[n] = fx - __builtin_convertvector(x0, Lanes);
+        const Lanes ty = fy - __builtin_convertvector(y0, Lanes);
+        const Ints lower = __builtin_convertvector(ty * kWeightOne + 0.5f, Ints);
+        weights[n] = (std::int32_t(kWeightOne) - lower) | (lower << 16);
+        index[n] = y0 * std::int32_t(sampler.bytesPerLine / 4) + texelWords * x0;
+    }
 }
 
 // N runs of reads known to lie inside, phase by phase across the runs: every run's coordinates,
@@ -234,11 +234,7 @@ VD_INLINE void insideTexelSums(const FragmentSampler& sampler, const Lanes (&x)[
     using Ints = IntLanes<Lanes>;
     Lanes tx[N];
     Ints weights[N], index[N];
-    for (int n = 0; n < N; ++n) {
-        const ReadPlaces<Lanes> place = readPlaces(x[n], y[n]);
-        tx[n] = place.tx, weights[n] = place.weights;
-        index[n] = place.y0 * std::int32_t(sampler.bytesPerLine / 4) + place.x0;
-    }
+    readPlaces(sampler, 1, x, y, tx, weights, index);
     TexelSquares<Ints> t[N];
     for (int n = 0; n < N; ++n) t[n] = texelSquares(sampler.bits, sampler.bytesPerLine, index[n]);
     for (int n = 0; n < N; ++n) {
@@ -342,11 +338,7 @@ VD_INLINE void insideSquareSums(const FragmentSampler& squares, const Lanes (&x)
     using Ints = IntLanes<Lanes>;
     Lanes tx[N];
     Ints weights[N], index[N];
-    for (int n = 0; n < N; ++n) {
-        const ReadPlaces<Lanes> place = readPlaces(x[n], y[n]);
-        tx[n] = place.tx, weights[n] = place.weights;
-        index[n] = place.y0 * std::int32_t(squares.bytesPerLine / 4) + 2 * place.x0;
-    }
+    readPlaces(squares, 2, x, y, tx, weights, index);
     for (int n = 0; n < N; ++n) {
         std::int32_t places[kLaneCount<Lanes>];
         std::memcpy(places, &index[n], sizeof places);
